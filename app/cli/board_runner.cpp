@@ -1,0 +1,129 @@
+#include "board_runner.h"
+
+#include <rapidjson/writer.h>
+
+#include "board_line.h"
+#include "move_text.h"
+#include "text.h"
+
+namespace devyatik::cli {
+namespace {
+
+void Put(std::FILE* f, std::string_view s) { std::fwrite(s.data(), 1, s.size(), f); }
+
+char DigitChar(std::uint8_t v) { return static_cast<char>('0' + v); }
+
+// Input that is not valid UTF-8 is echoed with U+FFFD in place of the bad
+// bytes, so every line of output stays valid JSON.
+void WriteInput(rapidjson::Writer<rapidjson::StringBuffer>& w, std::string_view input) {
+    bool ascii = true;
+    for (const char c : input) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        w.String(input.data(), static_cast<rapidjson::SizeType>(input.size()));
+        return;
+    }
+    const std::string safe = ValidUtf8(input);
+    w.String(safe.data(), static_cast<rapidjson::SizeType>(safe.size()));
+}
+
+}  // namespace
+
+BoardRunner::BoardRunner(Options options, std::FILE* out, std::FILE* err)
+    : options_(options), out_(out), err_(err) {
+    moves_.reserve(81);
+}
+
+bool BoardRunner::Process(std::string_view line) {
+    ++boardNumber_;
+    const BoardLine board = ParseBoardLine(TrimBlanks(line));
+    if (!board.ok) {
+        if (options_.json) WriteJson(line, &board.error);
+        Put(err_, "devyatik-cli: board " + std::to_string(boardNumber_) + ": " + board.error + "\n");
+        return false;
+    }
+    helper_.SetCells(board.cells);
+    moves_.clear();
+    do {
+        helper_.Run();
+        if (helper_.StepDeduction() == Deduction::None) break;
+        moves_.push_back({helper_.Step(), helper_.StepDeduction()});
+    } while (!options_.singleMove);
+
+    if (options_.json)
+        WriteJson(line, nullptr);
+    else
+        WriteText(TrimBlanks(line));
+    return true;
+}
+
+void BoardRunner::WriteJson(std::string_view input, const std::string* error) {
+    json_.Clear();
+    rapidjson::Writer<rapidjson::StringBuffer> w(json_);
+    w.StartObject();
+    w.Key("input");
+    WriteInput(w, input);
+    if (error != nullptr) {
+        w.Key("error");
+        w.String(error->data(), static_cast<rapidjson::SizeType>(error->size()));
+    } else {
+        w.Key("moves");
+        w.StartArray();
+        for (const Move& m : moves_) {
+            w.StartObject();
+            w.Key("x");
+            w.Int(m.step.Point.x);
+            w.Key("y");
+            w.Int(m.step.Point.y);
+            w.Key("digit");
+            w.Int(m.step.Value);
+            w.Key("deduction");
+            const std::string_view name = DeductionName(m.by);
+            w.String(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+            w.EndObject();
+        }
+        w.EndArray();
+        char final[81];
+        for (int i = 0; i < 81; ++i) final[i] = DigitChar(helper_.Cells()[i]);
+        w.Key("final");
+        w.String(final, 81);
+        w.Key("solved");
+        w.Bool(helper_.Solved());
+    }
+    w.EndObject();
+    Put(out_, std::string_view(json_.GetString(), json_.GetSize()));
+    Put(out_, "\n");
+}
+
+void BoardRunner::WriteText(std::string_view input) {
+    text_.clear();
+    if (!options_.singleMove) {
+        text_ += "Board " + std::to_string(boardNumber_) + ": ";
+        text_ += input;
+        text_ += '\n';
+    }
+    int n = 0;
+    for (const Move& m : moves_) {
+        if (!options_.singleMove) {
+            ++n;
+            text_ += (n < 10 ? "   " : "  ") + std::to_string(n) + ". ";
+        }
+        text_ += MoveText(m.step);
+        text_ += "  (";
+        text_ += DeductionName(m.by);
+        text_ += ")\n";
+    }
+    if (options_.singleMove) {
+        if (moves_.empty()) text_ += "No move found.\n";
+        Put(out_, text_);
+        return;
+    }
+    if (moves_.empty()) text_ += "   No move found.\n";
+    text_ += "Final:   ";
+    for (const auto v : helper_.Cells()) text_ += DigitChar(v);
+    int empty = 0;
+    for (const auto v : helper_.Cells()) empty += v == 0;
+    text_ += empty == 0 ? "  (solved)\n\n" : "  (" + std::to_string(empty) + " cells left)\n\n";
+    Put(out_, text_);
+}
+
+}  // namespace devyatik::cli

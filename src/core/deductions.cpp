@@ -1,0 +1,115 @@
+// The seven deductions of the move search. Each keeps one contract: on a find
+// it has written the digit into an empty cell and returns that cell in
+// `result`; otherwise it returns (-1, -1) with the board unchanged.
+//
+// The order of units, cells and digits decides which move is found first, and
+// that order is fixed: units in kUnitCells order, cells in visiting order
+// (bit i of an empty mask is the i-th visited cell), digits ascending (bit d-1
+// is the digit d).
+#include <bit>
+
+#include "helper.h"
+#include "units.h"
+
+namespace devyatik {
+namespace {
+
+constexpr std::uint16_t kAllDigits = 0x1FF;
+
+int LowestBit(unsigned mask) { return std::countr_zero(mask); }
+int HighestBit(unsigned mask) { return std::bit_width(mask) - 1; }
+
+}  // namespace
+
+void THelper::Place(int cell, int digit) {
+    FMap[cell] = static_cast<std::uint8_t>(digit);
+    const auto& units = kCellUnits[cell];
+    for (int kind = 0; kind < 3; ++kind) {
+        FPresent[units.unit[kind]] |= static_cast<Mask>(1u << (digit - 1));
+        FEmpty[units.unit[kind]] &= static_cast<Mask>(~(1u << units.position[kind]));
+    }
+}
+
+THelper::Mask THelper::CandidatesOf(int cell) const {
+    const auto& u = kCellUnits[cell].unit;
+    return static_cast<Mask>(~(FPresent[u[0]] | FPresent[u[1]] | FPresent[u[2]]) & kAllDigits);
+}
+
+// A unit qualifies when exactly one digit is missing from it and it has an
+// empty cell; eight distinct digits then fill all but that one cell. A full
+// unit with a digit twice lacks a digit too, but has no cell to put it in.
+void THelper::FindLoneCell(int firstUnit, TPoint& result) {
+    for (int u = firstUnit; u < firstUnit + 9; ++u) {
+        if (FEmpty[u] == 0 || std::popcount(static_cast<unsigned>(FPresent[u])) != 8) continue;
+        const int cell = kUnitCells[u][HighestBit(FEmpty[u])];
+        Place(cell, LowestBit(~FPresent[u] & kAllDigits) + 1);
+        result = {CellX(cell), CellY(cell)};
+        return;
+    }
+    result = cEMPTY_POINT;
+}
+
+// A digit missing from a unit that only one of the unit's empty cells can
+// take, the others seeing it in one of their other two units. Within a unit
+// the smallest such digit wins; the cells' order never chooses, since the
+// digit has a single cell.
+void THelper::FindPlacement(int firstUnit, TPoint& result) {
+    for (int u = firstUnit; u < firstUnit + 9; ++u) {
+        unsigned once = 0;
+        unsigned twice = 0;
+        for (unsigned empty = FEmpty[u]; empty != 0; empty &= empty - 1) {
+            const unsigned cand = CandidatesOf(kUnitCells[u][LowestBit(empty)]);
+            twice |= once & cand;
+            once |= cand;
+        }
+        const unsigned single = once & ~twice;
+        if (single == 0) continue;
+        const unsigned digitBit = single & (0u - single);
+        for (unsigned empty = FEmpty[u]; empty != 0; empty &= empty - 1) {
+            const int cell = kUnitCells[u][LowestBit(empty)];
+            if ((CandidatesOf(cell) & digitBit) == 0) continue;
+            Place(cell, LowestBit(digitBit) + 1);
+            result = {CellX(cell), CellY(cell)};
+            return;
+        }
+    }
+    result = cEMPTY_POINT;
+}
+
+void THelper::FindLoneCellInRow(TPoint& result) { FindLoneCell(UnitId(UnitKind::Row, 0), result); }
+
+void THelper::FindLoneCellInColumn(TPoint& result) {
+    FindLoneCell(UnitId(UnitKind::Column, 0), result);
+}
+
+void THelper::FindLoneCellInBlock(TPoint& result) {
+    FindLoneCell(UnitId(UnitKind::Block, 0), result);
+}
+
+void THelper::FindBlockPlacement(TPoint& result) {
+    FindPlacement(UnitId(UnitKind::Block, 0), result);
+}
+
+void THelper::FindRowPlacement(TPoint& result) { FindPlacement(UnitId(UnitKind::Row, 0), result); }
+
+void THelper::FindColumnPlacement(TPoint& result) {
+    FindPlacement(UnitId(UnitKind::Column, 0), result);
+}
+
+// Blocks in order, and within a block its empty cells along aOffsetRange: the
+// first empty cell with one digit left gets it.
+void THelper::FindSingleCandidate(TPoint& result) {
+    for (int u = UnitId(UnitKind::Block, 0); u < UnitId(UnitKind::Block, 9); ++u) {
+        for (unsigned empty = FEmpty[u]; empty != 0; empty &= empty - 1) {
+            const int cell = kUnitCells[u][LowestBit(empty)];
+            const unsigned cand = CandidatesOf(cell);
+            if (std::popcount(cand) != 1) continue;
+            Place(cell, LowestBit(cand) + 1);
+            result = {CellX(cell), CellY(cell)};
+            return;
+        }
+    }
+    result = cEMPTY_POINT;
+}
+
+}  // namespace devyatik

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "automatic_level.h"
+#include "bitmap.h"
+#include "deduction.h"
+#include "geometry.h"
+
+namespace devyatik {
+
+// The one object behind the window: the board, its text forms, the move
+// search, and the state the screen and mouse work share.
+//
+// Besides the board itself it keeps, per unit (27 rows/columns/blocks), the
+// set of digits present and the set of empty positions as 9-bit masks, so
+// that a move search reads a few words instead of rescanning 81 cells.
+class THelper {
+public:
+    THelper();
+
+    // Clears the board, then loads it from exactly 81 characters "0"-"9",
+    // row after row. Another length leaves the board empty and says nothing;
+    // a non-digit throws ConversionError and keeps the cells before it.
+    void SetDigitMap(std::u16string_view value);
+    void SetDigitMap(std::string_view utf8);
+
+    // Loads 81 cell values at once; throws std::out_of_range for a value
+    // above 9 and leaves the board empty then.
+    void SetCells(const std::array<std::uint8_t, 81>& cells);
+
+    // Makes one move: the first find of the seven deductions in their fixed
+    // order is written into the board and recorded as Step().
+    void Run();
+
+    // Throw std::out_of_range for a coordinate outside 0-8 or a value above 9.
+    std::uint8_t GetCellValue(TPoint value) const;
+    void SetCellValue(TPoint mapPoint, std::uint8_t value);
+
+    // Nine lines of "d|" x9 + "\r\n", 180 characters.
+    std::string MapToString() const;
+    std::string Map() const { return MapToString(); }
+
+    TAutomaticLevel AutomaticLevel() const { return FAutomaticLevel; }
+    void SetAutomaticLevel(std::uint8_t value);
+
+    TRect MapRect() const { return FMapRect; }
+    const Bitmap& BMP() const { return FBMP; }
+    TCellInfo Step() const { return FCellInfo; }
+
+    // Which deduction found the last move (None after a search without one).
+    Deduction StepDeduction() const { return FStepDeduction; }
+
+    // The board as 81 bytes, row after row.
+    const std::array<std::uint8_t, 81>& Cells() const { return FMap; }
+    bool Solved() const;
+
+private:
+    friend struct THelperProbe;  // lets the tests call single deductions
+
+    using Mask = std::uint16_t;  // bit d-1 stands for the digit d
+
+    void ClearMap();
+    void RebuildUnits();
+    void RebuildUnit(int unit);
+    void Place(int cell, int digit);
+    Mask CandidatesOf(int cell) const;
+
+    void FindLoneCell(int firstUnit, TPoint& result);
+    void FindPlacement(int firstUnit, TPoint& result);
+
+    void FindLoneCellInRow(TPoint& result);
+    void FindLoneCellInColumn(TPoint& result);
+    void FindLoneCellInBlock(TPoint& result);
+    void FindBlockPlacement(TPoint& result);
+    void FindRowPlacement(TPoint& result);
+    void FindColumnPlacement(TPoint& result);
+    void FindSingleCandidate(TPoint& result);
+
+    TAutomaticLevel FAutomaticLevel = TAutomaticLevel::alNone;
+    TRect FMapRect = cEMPTY_RECT;
+    std::array<std::uint8_t, 81> FMap{};
+    Bitmap FBMP;
+    TCellInfo FCellInfo{};
+    Deduction FStepDeduction = Deduction::None;
+
+    std::array<Mask, 27> FPresent{};  // digits standing in each unit
+    std::array<Mask, 27> FEmpty{};    // empty positions, bit i = i-th visited cell
+};
+
+}  // namespace devyatik

@@ -1,0 +1,148 @@
+// The command-line tool as a user runs it: a real process, real pipes.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kPuzzle =
+    "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
+const std::string kSolution =
+    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+    std::string q = "'";
+    for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+Result RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+    const std::string dir = ::testing::TempDir();
+    const std::string in = dir + "/cli_in", out = dir + "/cli_out", err = dir + "/cli_err";
+    std::ofstream(in, std::ios::binary) << input;
+    std::string cmd = DEVYATIK_CLI;
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " <" + in + " >" + out + " 2>" + err;
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream s(text);
+    for (std::string line; std::getline(s, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(Cli, JsonGivesOneObjectPerBoardInInputOrder) {
+    const std::string bad = kPuzzle.substr(0, 9) + "x" + kPuzzle.substr(10);
+    const Result r = RunCli({"solve", "--json"},
+                            kPuzzle + "\n\n" + kPuzzle.substr(0, 80) + "\r\n" + bad + "\n\xFF\xFE\n");
+    EXPECT_EQ(r.status, 1);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+
+    rapidjson::Document solved;
+    ASSERT_FALSE(solved.Parse(lines[0].c_str()).HasParseError());
+    EXPECT_EQ(solved["input"].GetString(), kPuzzle);
+    EXPECT_EQ(solved["final"].GetString(), kSolution);
+    EXPECT_TRUE(solved["solved"].GetBool());
+    const auto& moves = solved["moves"].GetArray();
+    EXPECT_EQ(moves.Size(), 51u);  // one per empty cell
+    for (const auto& m : moves) {
+        const int x = m["x"].GetInt(), y = m["y"].GetInt();
+        EXPECT_EQ(kPuzzle[y * 9 + x], '0');
+        EXPECT_EQ(kSolution[y * 9 + x], '0' + m["digit"].GetInt());
+        EXPECT_TRUE(std::string(m["deduction"].GetString()).starts_with("Find"));
+    }
+
+    const std::pair<std::string, std::string> errors[] = {
+        {kPuzzle.substr(0, 80), "expected 81 characters, found 80"},
+        {bad, "''x'' is not a valid integer value"},
+        {"\uFFFD\uFFFD", "expected 81 characters, found 2"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        rapidjson::Document d;
+        ASSERT_FALSE(d.Parse(lines[i + 1].c_str()).HasParseError()) << lines[i + 1];
+        EXPECT_EQ(d["input"].GetString(), errors[i].first);
+        EXPECT_EQ(d["error"].GetString(), errors[i].second);
+        EXPECT_FALSE(d.HasMember("moves"));
+    }
+    EXPECT_NE(r.err.find("board 3: ''x'' is not a valid integer value"), std::string::npos) << r.err;
+}
+
+TEST(Cli, TextListsTheMovesAndTheFinalBoard) {
+    std::string dotted = kPuzzle;
+    for (char& c : dotted) c = c == '0' ? '.' : c;
+    const Result r = RunCli({"solve", dotted, std::string(81, '0')});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Board 1: " + dotted), std::string::npos);
+    EXPECT_NE(r.out.find("   1. Ячейка: "), std::string::npos);
+    EXPECT_NE(r.out.find("Final:   " + kSolution + "  (solved)"), std::string::npos);
+    EXPECT_NE(r.out.find("Board 2: "), std::string::npos);
+    EXPECT_NE(r.out.find("No move found."), std::string::npos);
+    EXPECT_NE(r.out.find("(81 cells left)"), std::string::npos);
+    EXPECT_TRUE(r.err.empty());
+}
+
+TEST(Cli, NextPrintsOneMove) {
+    const std::string oneHole = "0" + kSolution.substr(1);
+    const Result r = RunCli({"next", oneHole});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Ячейка: 1x1, Цифра: 5  (FindLoneCellInRow)\n");
+
+    const Result json = RunCli({"--json", "next", oneHole});
+    rapidjson::Document d;
+    ASSERT_FALSE(d.Parse(json.out.c_str()).HasParseError());
+    EXPECT_EQ(d["moves"].Size(), 1u);
+    EXPECT_EQ(d["final"].GetString(), kSolution);
+}
+
+TEST(Cli, UsageErrorsAndInformation) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string outStart;
+        std::string errPart;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: devyatik-cli", ""},
+        {{"--version"}, 0, "devyatik-cli 0.", ""},
+        {{}, 2, "", "missing command"},
+        {{"solve", "--fast"}, 2, "", "unknown option '--fast'"},
+        {{"play"}, 2, "", "unknown command 'play'"},
+        {{"next"}, 2, "", "next takes exactly one BOARD"},
+        {{"next", kPuzzle, kPuzzle}, 2, "", "next takes exactly one BOARD"},
+        {{"next", "123"}, 1, "", "board 1: expected 81 characters, found 3"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args);
+        const std::string name = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(r.status, c.status) << name;
+        EXPECT_TRUE(r.out.starts_with(c.outStart)) << name << ": " << r.out;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << name << ": " << r.err;
+    }
+}
+
+}  // namespace
