@@ -7,12 +7,17 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-# Debian 12 packages the build and the tests need.
-PACKAGES := cmake make g++ pkg-config libgtest-dev rapidjson-dev
+# Debian 12 packages the build and the tests need: the toolchain, Qt 6 and
+# Xlib/XTest for the window and the mouse, GoogleTest, RapidJSON, and for the
+# end-to-end tests an X server, xdotool and ImageMagick. fonts-wine brings a
+# Tahoma, the face the window was laid out for.
+PACKAGES := cmake make g++ pkg-config libgtest-dev rapidjson-dev \
+            qt6-base-dev libx11-dev libxtst-dev \
+            xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-wine
 
 SAMPLE_BOARD := 530070000600195000098000060800060003400803001700020006060000280000419005000080079
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps configure build test run run-cli clean
 
 all: build
 
@@ -37,6 +42,10 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
 run: build
+	$(BUILD_DIR)/app/gui/devyatik
+
+# The command-line tool on a sample puzzle.
+run-cli: build
 	$(BUILD_DIR)/app/cli/devyatik-cli solve $(SAMPLE_BOARD)
 
 clean:

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "helper.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace devyatik {
+
+class BevelPanel;
+class TMyPanel;
+
+// The one window: four commands, the list of moves, the capture preview and
+// the 9x9 grid of cells. Every command runs to its end in its handler.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    THelper& Helper() { return *Helper_; }
+    const std::vector<TMyPanel*>& Panels() const { return Panels_; }
+
+    // Controls, named as in the layout; owned by the window.
+    QLabel* Image1;
+    QPushButton* btn2;
+    QPushButton* btn3;
+    QPushButton* btn1;
+    QComboBox* cmbAutomaticLevel;
+    QLabel* Label1;
+    BevelPanel* pnlMap;
+    QComboBox* cmbSteps;
+    QLabel* Label2;
+
+public slots:
+    void btn1Click();
+    void btn2Click();
+    void btn3Click();
+    void cmbAutomaticLevelChange();
+
+private:
+    void FormCreate();
+    void RefreshMap();
+    void PanelDblClick(TMyPanel* sender);
+
+    QString AskBoardText();
+    void ShowError(const QString& message);
+    template <typename Command> void Guarded(Command&& command);
+
+    std::unique_ptr<THelper> Helper_;
+    std::vector<TMyPanel*> Panels_;
+};
+
+}  // namespace devyatik

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Without an X display the window program says why in one line and exits 1,
+# never with Qt's abort.
+set -uo pipefail
+APP=$1
+check() {  # name expected-text env-args...
+    local name=$1 expected=$2
+    shift 2
+    local err rc
+    err=$(env "$@" "$APP" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" -eq 1 ] || { echo "FAIL $name: exit status $rc" >&2; exit 1; }
+    [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] || { echo "FAIL $name: not one line: $err" >&2; exit 1; }
+    case "$err" in *"$expected"*) ;; *) echo "FAIL $name: $err" >&2; exit 1 ;; esac
+    echo "ok $name: $err"
+}
+check no_display "DISPLAY is not set" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+check wayland_only "needs an X11 display" -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-0
+check dead_display "cannot connect to the X display ':987'" -u QT_QPA_PLATFORM DISPLAY=:987

@@ -1,0 +1,70 @@
+# Sourced by the end-to-end tests: starts a private Xvfb on a free display
+# and stops it (and everything the test started) on exit.
+#   start_xvfb [extra Xvfb arguments...]   sets DISPLAY
+#   started PID                            registers a process to stop
+
+E2E_PIDS=()
+E2E_WORK=$(mktemp -d)
+
+e2e_cleanup() {
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+started() { E2E_PIDS=("$1" "${E2E_PIDS[@]}"); }
+
+start_xvfb() {
+    local n
+    for n in $(seq 91 160); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+    done
+    # -noreset: without it the server resets when its last client leaves and
+    # the pointer jumps back to the centre.
+    Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp "$@" >"$E2E_WORK/xvfb.log" 2>&1 &
+    started $!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    echo "Xvfb did not start on $DISPLAY" >&2
+    cat "$E2E_WORK/xvfb.log" >&2
+    return 1
+}
+
+# wait_for_window NAME -> prints the window id
+wait_for_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.05
+    done
+    echo "window '$1' did not appear" >&2
+    return 1
+}
+
+wait_for_window_gone() {
+    for _ in $(seq 200); do
+        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
+        sleep 0.05
+    done
+    echo "window '$1' did not close" >&2
+    return 1
+}
+
+# window_origin ID -> sets WX, WY (no window manager: no frame, client at the origin)
+window_origin() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    WX=$X
+    WY=$Y
+}
+
+# pixel_rgb PNG X Y -> "R,G,B"
+pixel_rgb() {
+    convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }

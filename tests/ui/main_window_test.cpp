@@ -1,0 +1,282 @@
+// The window under the offscreen platform: layout, commands, the grid.
+#include <QApplication>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include "bevel_panel.h"
+#include "main_window.h"
+#include "my_panel.h"
+
+using namespace devyatik;
+
+namespace {
+
+const QString kPuzzle =
+    QStringLiteral("530070000600195000098000060800060003400803001700020006060000280000419005000080079");
+
+// Runs `answer` on the next modal dialog as soon as it is shown.
+void AnswerNextModal(std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}
+
+// Types `text` into the "Карта чисел" box and presses Enter, or Escape when
+// `cancel`; returns what the box showed.
+struct BoxSeen {
+    QString title, prompt, initial;
+    int maxLength = 0;
+};
+
+BoxSeen LoadThroughInputBox(TfrmMain& w, const QString& text, bool cancel = false) {
+    BoxSeen seen;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>();
+        seen = {dialog->windowTitle(), dialog->labelText(), edit->text(), edit->maxLength()};
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, cancel ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    w.btn1->click();
+    return seen;
+}
+
+QString Captions(const TfrmMain& w) {
+    QString s;
+    for (const TMyPanel* p : w.Panels()) s += p->Caption();
+    return s;
+}
+
+QString BoardDigits(TfrmMain& w) {
+    QString s;
+    for (const auto v : w.Helper().Cells()) s += QChar(u'0' + v);
+    return s;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Image1") << "Image1" << QRect(8, 8, 105, 105) << "";
+        QTest::newRow("btn1") << "btn1" << QRect(128, 8, 75, 25) << "Карта чисел";
+        QTest::newRow("btn2") << "btn2" << QRect(128, 40, 75, 25) << "Координаты";
+        QTest::newRow("btn3") << "btn3" << QRect(128, 71, 75, 25) << "Сделать ход";
+        QTest::newRow("Label1") << "Label1" << QRect(8, 129, 82, 13) << "Автоматизация:";
+        QTest::newRow("cmbAutomaticLevel") << "cmbAutomaticLevel" << QRect(96, 126, 110, 21) << "Отсутствует";
+        QTest::newRow("pnlMap") << "pnlMap" << QRect(8, 153, 198, 198) << "";
+        QTest::newRow("Label2") << "Label2" << QRect(8, 360, 31, 13) << "Ходы:";
+        QTest::newRow("cmbSteps") << "cmbSteps" << QRect(45, 357, 161, 21) << "";
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        TfrmMain w;
+        auto* control = w.findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), geometry);
+        QString text;
+        if (auto* b = qobject_cast<QPushButton*>(control)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
+        if (auto* c = qobject_cast<QComboBox*>(control)) text = c->currentText();
+        QCOMPARE(text, caption);
+        QCOMPARE(control->font().pixelSize(), 11);
+    }
+
+    void windowAtStart() {
+        TfrmMain w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Девятик"));
+        QCOMPARE(w.size(), QSize(214, 385));
+        QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(w.cmbAutomaticLevel->count(), 4);
+        QCOMPARE(w.cmbAutomaticLevel->itemText(3), QStringLiteral("Уровень №3"));
+        QCOMPARE(w.cmbAutomaticLevel->itemText(3).size(), 10);  // "№" is one character
+        QCOMPARE(w.cmbSteps->count(), 0);
+        QVERIFY(w.Panels().empty());
+        QVERIFY(w.pnlMap->findChildren<TMyPanel*>().isEmpty());
+        QVERIFY(w.Image1->pixmap().isNull());
+        // Tab order 0-5; the grid's frame (4) takes no focus, so Tab skips it.
+        QList<QWidget*> tabbed;
+        QWidget* next = w.btn1;
+        do {
+            if (next->focusPolicy() & Qt::TabFocus) tabbed << next;
+            next = next->nextInFocusChain();
+        } while (next != w.btn1);
+        QCOMPARE(tabbed, (QList<QWidget*>{w.btn1, w.btn2, w.btn3, w.cmbAutomaticLevel, w.cmbSteps}));
+    }
+
+    void inputBoxLoadsTheBoardAndEmptiesTheMoves() {
+        TfrmMain w;
+        LoadThroughInputBox(w, kPuzzle);
+        w.btn3->click();
+        QCOMPARE(w.cmbSteps->count(), 1);
+        const BoxSeen seen = LoadThroughInputBox(w, kPuzzle);
+        QCOMPARE(seen.title, QStringLiteral("Судоку"));
+        QCOMPARE(seen.prompt, QStringLiteral("Ввод чисел карты:"));
+        QCOMPARE(seen.initial, QString());
+        QCOMPARE(seen.maxLength, 255);
+        QCOMPARE(Captions(w), kPuzzle);
+        QCOMPARE(w.cmbSteps->count(), 0);
+        for (const TMyPanel* p : w.Panels()) {
+            const bool empty = p->Caption() == "0";
+            QCOMPARE(p->isEnabled(), empty);
+            QCOMPARE(p->Color(), empty ? QColor(0, 255, 0) : w.palette().color(QPalette::Button));
+        }
+    }
+
+    void cancelOrWrongLengthGivesAnEmptyBoard_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancel") << kPuzzle << true;
+        QTest::newRow("80 characters") << kPuzzle.left(80) << false;
+        QTest::newRow("82 characters") << kPuzzle + "1" << false;
+    }
+
+    void cancelOrWrongLengthGivesAnEmptyBoard() {
+        QFETCH(QString, typed);
+        QFETCH(bool, cancel);
+        TfrmMain w;
+        LoadThroughInputBox(w, kPuzzle);
+        w.btn3->click();
+        LoadThroughInputBox(w, typed, cancel);
+        QCOMPARE(Captions(w), QString(81, u'0'));
+        QCOMPARE(w.cmbSteps->count(), 0);
+    }
+
+    // A space in tenth place: the error's message is shown, the grid keeps
+    // showing the old board and the moves stay listed.
+    void conversionErrorLeavesGridAndMoves() {
+        TfrmMain w;
+        LoadThroughInputBox(w, kPuzzle);
+        w.btn3->click();
+        w.btn3->click();
+        const QString gridBefore = Captions(w);
+        QString shown;
+        AnswerNextModal([&](QWidget* modal) {
+            AnswerNextModal([&](QWidget* box) {
+                auto* message = qobject_cast<QMessageBox*>(box);
+                QVERIFY(message != nullptr);
+                shown = message->text();
+                message->accept();
+            });
+            auto* edit = modal->findChild<QLineEdit*>();
+            QTest::keyClicks(edit, kPuzzle.left(9) + " " + kPuzzle.mid(10));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        w.btn1->click();
+        QCOMPARE(shown, QStringLiteral("'' '' is not a valid integer value"));
+        QCOMPARE(Captions(w), gridBefore);
+        QCOMPARE(w.cmbSteps->count(), 2);
+        QCOMPARE(BoardDigits(w), kPuzzle.left(9) + QString(72, u'0'));
+        // The window goes on working.
+        LoadThroughInputBox(w, kPuzzle);
+        QCOMPARE(Captions(w), kPuzzle);
+    }
+
+    void doubleClicksCycleAnEmptyCell() {
+        TfrmMain w;
+        w.show();
+        LoadThroughInputBox(w, kPuzzle);
+        TMyPanel* cell = w.findChild<TMyPanel*>("pnl_X2_Y0");
+        QVERIFY(cell != nullptr);
+        for (int expected : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
+            QTest::mouseDClick(cell, Qt::LeftButton);
+            QCOMPARE(cell->Caption(), QString::number(expected));
+            QCOMPARE(int(w.Helper().GetCellValue({2, 0})), expected);
+            QVERIFY(cell->isEnabled());
+            QCOMPARE(cell->Color(), QColor(0, 255, 0));  // colour follows at the next refresh
+        }
+        for (int i = 0; i < 5; ++i) QTest::mouseDClick(cell, Qt::LeftButton);
+        w.btn3->click();
+        QVERIFY(!cell->isEnabled());
+        QCOMPARE(cell->Caption(), QStringLiteral("5"));
+        QTest::mouseDClick(cell, Qt::LeftButton);  // a fixed cell ignores it
+        QCOMPARE(cell->Caption(), QStringLiteral("5"));
+        QCOMPARE(int(w.Helper().GetCellValue({2, 0})), 5);
+    }
+
+    void gridIsBuiltOnceWithEightyOnePanels() {
+        TfrmMain w;
+        w.btn3->click();
+        LoadThroughInputBox(w, kPuzzle);
+        w.btn3->click();
+        LoadThroughInputBox(w, QString());
+        const auto panels = w.pnlMap->findChildren<TMyPanel*>();
+        QCOMPARE(panels.size(), 81);
+        QSet<QString> names;
+        for (const TMyPanel* p : panels) names.insert(p->objectName());
+        QCOMPARE(names.size(), 81);
+        const TMyPanel* last = w.findChild<TMyPanel*>("pnl_X8_Y8");
+        QCOMPARE(last->geometry(), QRect(173, 173, 20, 20));
+        QCOMPARE(w.findChild<TMyPanel*>("pnl_X8_Y3")->ArrayIndex(), (TPoint{8, 3}));
+        QCOMPARE(w.findChild<TMyPanel*>("pnl_X0_Y0")->geometry(), QRect(5, 5, 20, 20));
+    }
+
+    void makeMoveWithoutABoard() {
+        TfrmMain w;
+        w.btn3->click();
+        QCOMPARE(w.Panels().size(), std::size_t(81));
+        QCOMPARE(Captions(w), QString(81, u'0'));
+        QCOMPARE(w.cmbSteps->count(), 0);
+    }
+
+    void movesAreListedSelectedAndExplained() {
+        TfrmMain w;
+        // Only (0, 0) is empty: the first move is "Ячейка: 1x1".
+        LoadThroughInputBox(w, QStringLiteral("0346789126721953481983425678597614234268537917139248569615372842874196353452861"
+                                              "79"));
+        w.btn3->click();
+        QCOMPARE(w.cmbSteps->count(), 1);
+        QCOMPARE(w.cmbSteps->itemText(0), QStringLiteral("Ячейка: 1x1, Цифра: 5"));
+        QCOMPARE(w.cmbSteps->currentIndex(), 0);
+        QVERIFY(w.cmbSteps->itemData(0, Qt::ToolTipRole).toString().contains(QStringLiteral("строке")));
+        w.btn3->click();  // nothing left: no new line
+        QCOMPARE(w.cmbSteps->count(), 1);
+        QCOMPARE(w.findChild<TMyPanel*>("pnl_X0_Y0")->Caption(), QStringLiteral("5"));
+        QVERIFY(!w.findChild<TMyPanel*>("pnl_X0_Y0")->isEnabled());
+    }
+
+    // Picking a move in the list sets the level again from the level list.
+    void levelFollowsTheLevelList() {
+        TfrmMain w;
+        w.show();
+        w.cmbAutomaticLevel->setCurrentIndex(2);
+        emit w.cmbAutomaticLevel->activated(2);
+        QCOMPARE(w.Helper().AutomaticLevel(), TAutomaticLevel::alLevel2);
+        LoadThroughInputBox(w, kPuzzle);
+        w.btn3->click();
+        emit w.cmbSteps->activated(0);
+        QCOMPARE(w.Helper().AutomaticLevel(), TAutomaticLevel::alLevel2);
+        w.cmbAutomaticLevel->setCurrentIndex(-1);
+        emit w.cmbAutomaticLevel->activated(-1);
+        QCOMPARE(w.Helper().AutomaticLevel(), TAutomaticLevel::alNone);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
