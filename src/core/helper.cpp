@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "move_plan.h"
 #include "text.h"
 #include "units.h"
 
@@ -14,9 +15,30 @@ void CheckCoordinates(TPoint p) {
                                 ") is not on the board");
 }
 
+Desktop& NoDesktop() {
+    static UnavailableDesktop none("нет рабочего стола");
+    return none;
+}
+
+constexpr int kCaptureSize = 9 * kCellPitch;  // 477: nine cells each way
+constexpr int kReferenceOffset = kCellPitch;  // the pointer rests one cell right of the corner
+
 }  // namespace
 
-THelper::THelper() { ClearMap(); }
+THelper::THelper() : THelper(NoDesktop()) {}
+
+THelper::THelper(Desktop& desktop) : FDesktop(&desktop) { ClearMap(); }
+
+bool THelper::Prepare() { return GrabScreenArea(); }
+
+bool THelper::GrabScreenArea() {
+    TPoint p = FDesktop->PointerPosition();
+    p.X -= kReferenceOffset;
+    if (FBMP.Width != kCaptureSize || FBMP.Height != kCaptureSize)
+        FBMP.Resize(kCaptureSize, kCaptureSize);
+    FMapRect = {p.X, p.Y, p.X + FBMP.Width, p.Y + FBMP.Height};
+    return FDesktop->CopyScreen(p, FBMP);
+}
 
 void THelper::ClearMap() {
     FMap.fill(0);
@@ -127,6 +149,8 @@ void THelper::Run() {
     }
     FCellInfo.Point = {static_cast<std::int16_t>(result.X), static_cast<std::int16_t>(result.Y)};
     FCellInfo.Value = FMap[CellIndex(result.X, result.Y)];
+    if (FAutomaticLevel != TAutomaticLevel::alNone)
+        CarryOut(PlanMove(FAutomaticLevel, FMapRect, result, FCellInfo.Value), *FDesktop);
 }
 
 }  // namespace devyatik

@@ -8,6 +8,7 @@
 #include "automatic_level.h"
 #include "bitmap.h"
 #include "deduction.h"
+#include "desktop.h"
 #include "geometry.h"
 
 namespace devyatik {
@@ -20,7 +21,10 @@ namespace devyatik {
 // that a move search reads a few words instead of rescanning 81 cells.
 class THelper {
 public:
+    // Without a desktop the helper finds moves but cannot see the screen or
+    // move the mouse (the command-line tool, most tests).
     THelper();
+    explicit THelper(Desktop& desktop);
 
     // Clears the board, then loads it from exactly 81 characters "0"-"9",
     // row after row. Another length leaves the board empty and says nothing;
@@ -32,8 +36,15 @@ public:
     // above 9 and leaves the board empty then.
     void SetCells(const std::array<std::uint8_t, 81>& cells);
 
+    // Takes the board's place on the screen from the pointer (its reference
+    // point is on the board's top edge, one cell right of the corner) and
+    // copies that 477 x 477 area into BMP(). False when the desktop could
+    // not copy the screen; MapRect() is set all the same.
+    bool Prepare();
+
     // Makes one move: the first find of the seven deductions in their fixed
-    // order is written into the board and recorded as Step().
+    // order is written into the board and recorded as Step(); then the move
+    // is carried out with the mouse as far as AutomaticLevel() says.
     void Run();
 
     // Throw std::out_of_range for a coordinate outside 0-8 or a value above 9.
@@ -64,6 +75,7 @@ private:
     using Mask = std::uint16_t;  // bit d-1 stands for the digit d
 
     void ClearMap();
+    bool GrabScreenArea();
     void RebuildUnits();
     void RebuildUnit(int unit);
     void Place(int cell, int digit);
@@ -80,6 +92,7 @@ private:
     void FindColumnPlacement(TPoint& result);
     void FindSingleCandidate(TPoint& result);
 
+    Desktop* FDesktop;
     TAutomaticLevel FAutomaticLevel = TAutomaticLevel::alNone;
     TRect FMapRect = cEMPTY_RECT;
     std::array<std::uint8_t, 81> FMap{};

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPixmap>
 #include <QScreen>
 
 #include "bevel_panel.h"
@@ -20,6 +21,13 @@ namespace devyatik {
 namespace {
 
 const QColor kLime(0, 255, 0);
+
+QPixmap ToPixmap(const Bitmap& bitmap) {
+    if (bitmap.Empty()) return {};
+    const QImage view(reinterpret_cast<const uchar*>(bitmap.Pixels.data()), bitmap.Width, bitmap.Height,
+                      bitmap.Width * 4, QImage::Format_ARGB32);
+    return QPixmap::fromImage(view.copy());
+}
 
 template <typename Widget>
 Widget* Place(Widget* w, const char* name, int left, int top, int width, int height) {
@@ -36,9 +44,10 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, i
 
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* parent)
+TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      Desktop_(desktop) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Девятик"));
     setFont(WindowFont());
@@ -79,7 +88,7 @@ TfrmMain::TfrmMain(QWidget* parent)
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate() {
-    Helper_ = std::make_unique<THelper>();
+    Helper_ = std::make_unique<THelper>(Desktop_);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -103,6 +112,11 @@ void TfrmMain::ShowError(const QString& message) {
     box.exec();
 }
 
+void TfrmMain::ShowNotice(const QString& message) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    box.exec();
+}
+
 QString TfrmMain::AskBoardText() {
     QInputDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("Судоку"));
@@ -123,7 +137,17 @@ void TfrmMain::btn1Click() {
     });
 }
 
-void TfrmMain::btn2Click() {}
+void TfrmMain::btn2Click() {
+    Guarded([this] {
+        if (const auto problem = Desktop_.CaptureProblem()) {
+            ShowNotice(QStringLiteral("Снимок экрана недоступен.\n\n") + QString::fromStdString(*problem));
+            return;
+        }
+        const bool copied = Helper_->Prepare();
+        Image1->setPixmap(ToPixmap(Helper_->BMP()));
+        if (!copied) ShowNotice(QStringLiteral("Не удалось скопировать этот участок экрана."));
+    });
+}
 
 void TfrmMain::btn3Click() {
     Guarded([this] {
@@ -140,7 +164,17 @@ void TfrmMain::btn3Click() {
 
 void TfrmMain::cmbAutomaticLevelChange() {
     // The low byte of the index: "nothing selected" (-1) becomes 255, no automation.
-    Helper_->SetAutomaticLevel(static_cast<std::uint8_t>(cmbAutomaticLevel->currentIndex() & 0xFF));
+    const auto chosen = static_cast<std::uint8_t>(cmbAutomaticLevel->currentIndex() & 0xFF);
+    if (AutomaticLevelFromByte(chosen) != TAutomaticLevel::alNone) {
+        // A level that cannot move the mouse would look chosen and do nothing.
+        if (const auto problem = Desktop_.InputProblem()) {
+            cmbAutomaticLevel->setCurrentIndex(0);
+            Helper_->SetAutomaticLevel(0);
+            ShowNotice(QStringLiteral("Автоматизация недоступна.\n\n") + QString::fromStdString(*problem));
+            return;
+        }
+    }
+    Helper_->SetAutomaticLevel(chosen);
 }
 
 void TfrmMain::RefreshMap() {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "desktop.h"
 #include "helper.h"
 
 class QComboBox;
@@ -21,7 +22,8 @@ class TMyPanel;
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // The desktop carries out captures and mouse work; it outlives the window.
+    explicit TfrmMain(Desktop& desktop, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     THelper& Helper() { return *Helper_; }
@@ -51,8 +53,10 @@ private:
 
     QString AskBoardText();
     void ShowError(const QString& message);
+    void ShowNotice(const QString& message);
     template <typename Command> void Guarded(Command&& command);
 
+    Desktop& Desktop_;
     std::unique_ptr<THelper> Helper_;
     std::vector<TMyPanel*> Panels_;
 };

@@ -22,7 +22,7 @@ start_xvfb() {
     done
     # -noreset: without it the server resets when its last client leaves and
     # the pointer jumps back to the centre.
-    Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp "$@" >"$E2E_WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1024x768}x24" -noreset -nolisten tcp "$@" >"$E2E_WORK/xvfb.log" 2>&1 &
     started $!
     export DISPLAY=":$n"
     for _ in $(seq 100); do
@@ -34,11 +34,16 @@ start_xvfb() {
     return 1
 }
 
+# count_windows NAME -> how many visible windows have exactly this name
+count_windows() {
+    { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | wc -l
+}
+
 # wait_for_window NAME -> prints the window id
 wait_for_window() {
     local id
     for _ in $(seq 200); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
         sleep 0.05
     done
@@ -68,3 +73,34 @@ pixel_rgb() {
 }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The window program's buttons, from its client-area layout.
+press_at() { xdotool mousemove "$1" "$2" click 1; }
+click_button() {  # btn1|btn2|btn3, needs WX/WY
+    case "$1" in
+        btn1) press_at $((WX + 165)) $((WY + 20)) ;;
+        btn2) press_at $((WX + 165)) $((WY + 52)) ;;
+        btn3) press_at $((WX + 165)) $((WY + 83)) ;;
+    esac
+}
+
+# load_board DIGITS: "Карта чисел", type, Enter.
+load_board() {
+    click_button btn1
+    local dialog
+    dialog=$(wait_for_window 'Судоку')
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 2 "$1"
+    xdotool key Return
+    wait_for_window_gone 'Судоку'
+}
+
+# choose_level N: open the automation list and pick item N with the keyboard.
+choose_level() {
+    press_at $((WX + 150)) $((WY + 136))
+    sleep 0.3
+    xdotool key Home
+    for _ in $(seq "$1"); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.2
+}

@@ -14,6 +14,7 @@
 #include "bevel_panel.h"
 #include "main_window.h"
 #include "my_panel.h"
+#include "recording_desktop.h"
 
 using namespace devyatik;
 
@@ -94,7 +95,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, caption);
-        TfrmMain w;
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
         auto* control = w.findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
         QCOMPARE(control->geometry(), geometry);
@@ -107,7 +109,8 @@ private slots:
     }
 
     void windowAtStart() {
-        TfrmMain w;
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
         QCOMPARE(w.windowTitle(), QStringLiteral("Девятик"));
         QCOMPARE(w.size(), QSize(214, 385));
         QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -131,7 +134,8 @@ private slots:
     }
 
     void inputBoxLoadsTheBoardAndEmptiesTheMoves() {
-        TfrmMain w;
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
         LoadThroughInputBox(w, kPuzzle);
         w.btn3->click();
         QCOMPARE(w.cmbSteps->count(), 1);
@@ -160,7 +164,8 @@ private slots:
     void cancelOrWrongLengthGivesAnEmptyBoard() {
         QFETCH(QString, typed);
         QFETCH(bool, cancel);
-        TfrmMain w;
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
         LoadThroughInputBox(w, kPuzzle);
         w.btn3->click();
         LoadThroughInputBox(w, typed, cancel);
@@ -171,7 +176,8 @@ private slots:
     // A space in tenth place: the error's message is shown, the grid keeps
     // showing the old board and the moves stay listed.
     void conversionErrorLeavesGridAndMoves() {
-        TfrmMain w;
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
         LoadThroughInputBox(w, kPuzzle);
         w.btn3->click();
         w.btn3->click();
@@ -199,7 +205,8 @@ private slots:
     }
 
     void doubleClicksCycleAnEmptyCell() {
-        TfrmMain w;
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
         w.show();
         LoadThroughInputBox(w, kPuzzle);
         TMyPanel* cell = w.findChild<TMyPanel*>("pnl_X2_Y0");
@@ -221,7 +228,8 @@ private slots:
     }
 
     void gridIsBuiltOnceWithEightyOnePanels() {
-        TfrmMain w;
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
         w.btn3->click();
         LoadThroughInputBox(w, kPuzzle);
         w.btn3->click();
@@ -238,7 +246,8 @@ private slots:
     }
 
     void makeMoveWithoutABoard() {
-        TfrmMain w;
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
         w.btn3->click();
         QCOMPARE(w.Panels().size(), std::size_t(81));
         QCOMPARE(Captions(w), QString(81, u'0'));
@@ -246,7 +255,8 @@ private slots:
     }
 
     void movesAreListedSelectedAndExplained() {
-        TfrmMain w;
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
         // Only (0, 0) is empty: the first move is "Ячейка: 1x1".
         LoadThroughInputBox(w, QStringLiteral("0346789126721953481983425678597614234268537917139248569615372842874196353452861"
                                               "79"));
@@ -263,7 +273,8 @@ private slots:
 
     // Picking a move in the list sets the level again from the level list.
     void levelFollowsTheLevelList() {
-        TfrmMain w;
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
         w.show();
         w.cmbAutomaticLevel->setCurrentIndex(2);
         emit w.cmbAutomaticLevel->activated(2);
@@ -275,6 +286,84 @@ private slots:
         w.cmbAutomaticLevel->setCurrentIndex(-1);
         emit w.cmbAutomaticLevel->activated(-1);
         QCOMPARE(w.Helper().AutomaticLevel(), TAutomaticLevel::alNone);
+    }
+
+    void aMoveAtEachLevelMakesExactlyItsCalls_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList toCell{"pointer 900,40", "move 573,326"};
+        const QStringList toDigit = toCell + QStringList{"down", "up", "wait 400", "move 573,356", "wait 400"};
+        QTest::newRow("Отсутствует") << 0 << QStringList{};
+        QTest::newRow("Уровень №1") << 1 << toCell;
+        QTest::newRow("Уровень №2") << 2 << toDigit;
+        QTest::newRow("Уровень №3") << 3 << toDigit + QStringList{"down", "up", "move 900,40"};
+    }
+
+    // The only empty cell is (0, 0), digit 5; the board was captured with
+    // the pointer at (600, 300) and "Сделать ход" is pressed with it at (900, 40).
+    void aMoveAtEachLevelMakesExactlyItsCalls() {
+        QFETCH(int, level);
+        QFETCH(QStringList, calls);
+        RecordingDesktop desktop({600, 300});
+        TfrmMain w(desktop);
+        w.show();
+        w.btn2->click();
+        w.cmbAutomaticLevel->setCurrentIndex(level);
+        emit w.cmbAutomaticLevel->activated(level);
+        LoadThroughInputBox(w, QStringLiteral("0346789126721953481983425678597614234268537917139248569615372842874196353452861"
+                                              "79"));
+        desktop.log.clear();
+        desktop.pointer = {900, 40};
+        w.btn3->click();
+        QStringList seen;
+        for (const auto& line : desktop.log) seen << QString::fromStdString(line);
+        QCOMPARE(seen, calls);
+        QCOMPARE(w.cmbSteps->currentText(), QStringLiteral("Ячейка: 1x1, Цифра: 5"));
+    }
+
+    void coordinatesTakesThePointerAndShowsTheCapture() {
+        RecordingDesktop desktop({600, 300});
+        TfrmMain w(desktop);
+        w.btn2->click();
+        QCOMPARE(w.Helper().MapRect(), (TRect{547, 300, 1024, 777}));
+        const QImage shown = w.Image1->pixmap().toImage();
+        QCOMPARE(shown.size(), QSize(477, 477));
+        QCOMPARE(shown.pixel(0, 0), RecordingDesktop::ScreenPixel(547, 300));
+        QCOMPARE(shown.pixel(104, 104), RecordingDesktop::ScreenPixel(651, 404));
+        QCOMPARE(w.Image1->size(), QSize(105, 105));  // a window on the picture's corner
+    }
+
+    void aLevelThatCannotMoveTheMouseIsRefused() {
+        RecordingDesktop desktop;
+        desktop.inputProblem = "no XTEST here";
+        TfrmMain w(desktop);
+        w.show();
+        QString shown;
+        AnswerNextModal([&](QWidget* box) {
+            shown = qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->accept();
+        });
+        w.cmbAutomaticLevel->setCurrentIndex(3);
+        emit w.cmbAutomaticLevel->activated(3);
+        QVERIFY(shown.contains(QStringLiteral("Автоматизация недоступна")));
+        QVERIFY(shown.contains(QStringLiteral("no XTEST here")));
+        QCOMPARE(w.cmbAutomaticLevel->currentIndex(), 0);
+        QCOMPARE(w.Helper().AutomaticLevel(), TAutomaticLevel::alNone);
+    }
+
+    void coordinatesSaysWhenItCannotCapture() {
+        RecordingDesktop desktop({600, 300});
+        desktop.captureProblem = "no screen here";
+        TfrmMain w(desktop);
+        QString shown;
+        AnswerNextModal([&](QWidget* box) {
+            shown = qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->accept();
+        });
+        w.btn2->click();
+        QVERIFY(shown.contains(QStringLiteral("no screen here")));
+        QCOMPARE(w.Helper().MapRect(), (TRect{0, 0, 0, 0}));
+        QVERIFY(w.Image1->pixmap().isNull());
     }
 };
 

@@ -1,4 +1,4 @@
-#include "display_check.h"
+#include "x11_desktop.h"
 
 #include <cstdlib>
 
@@ -14,7 +14,7 @@ bool IsSet(const char* name) {
 
 }  // namespace
 
-std::optional<std::string> DisplayProblem() {
+std::optional<std::string> X11Desktop::DisplayProblem() {
     if (!IsSet("DISPLAY")) {
         if (IsSet("WAYLAND_DISPLAY"))
             return "this is a Wayland session without X11; Devyatik needs an X11 display "

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "bitmap.h"
+#include "geometry.h"
+
+namespace devyatik {
+
+// What the helper asks of the desktop: the pointer, left clicks, waits and a
+// copy of the screen. Coordinates are physical screen pixels. Backends carry
+// calls out and decide nothing; the steps of a move are planned in the core.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Why synthetic pointer input cannot work here, or nothing when it can.
+    // Messages are for the user, in the window's language.
+    virtual std::optional<std::string> InputProblem() const = 0;
+    // Why the screen cannot be copied here, or nothing when it can.
+    virtual std::optional<std::string> CaptureProblem() const = 0;
+
+    virtual TPoint PointerPosition() = 0;
+    virtual void MovePointer(TPoint to) = 0;
+    virtual void LeftDown() = 0;
+    virtual void LeftUp() = 0;
+    // Input sent so far reaches the server before the wait starts.
+    virtual void Wait(int milliseconds) = 0;
+
+    // Copies the screen area whose top-left corner is `topLeft` and whose
+    // size is the bitmap's into `into`. The part of the area off the screen
+    // becomes kOffScreenColour. Returns false, leaving the pixels as they
+    // were, when nothing could be copied.
+    virtual bool CopyScreen(TPoint topLeft, Bitmap& into) = 0;
+
+    static constexpr std::uint32_t kOffScreenColour = 0xFF000000u;
+};
+
+// A desktop that can do nothing, and says why; every call is a no-op.
+class UnavailableDesktop final : public Desktop {
+public:
+    explicit UnavailableDesktop(std::string reason) : reason_(std::move(reason)) {}
+
+    std::optional<std::string> InputProblem() const override { return reason_; }
+    std::optional<std::string> CaptureProblem() const override { return reason_; }
+    TPoint PointerPosition() override { return {0, 0}; }
+    void MovePointer(TPoint) override {}
+    void LeftDown() override {}
+    void LeftUp() override {}
+    void Wait(int) override {}
+    bool CopyScreen(TPoint, Bitmap&) override { return false; }
+
+private:
+    std::string reason_;
+};
+
+}  // namespace devyatik

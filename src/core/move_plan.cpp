@@ -1,0 +1,78 @@
+#include "move_plan.h"
+
+namespace devyatik {
+namespace {
+
+// The picker shows 1 2 3 / 4 5 6 / 7 8 9 around its centre; a digit outside
+// 1-9 has no offset.
+TPoint DigitOffset(int digit) {
+    if (digit < 1 || digit > 9) return {0, 0};
+    return {((digit - 1) % 3 - 1) * kPickerStep, ((digit - 1) / 3 - 1) * kPickerStep};
+}
+
+}  // namespace
+
+MovePlan PlanMove(TAutomaticLevel level, TRect mapRect, TPoint cell, int digit) {
+    using A = MouseStep::Action;
+    MovePlan plan;
+    if (level == TAutomaticLevel::alNone) return plan;
+
+    TPoint target{cell.X * kCellPitch + mapRect.Left + kCellCentre,
+                  cell.Y * kCellPitch + mapRect.Top + kCellCentre};
+    plan.Add({A::SavePointer});
+    plan.Add({A::MoveTo, target});
+    if (level == TAutomaticLevel::alLevel1) return plan;
+
+    plan.Add({A::LeftDown});
+    plan.Add({A::LeftUp});
+    plan.Add({A::Wait, {}, kPickerWait});
+    if (cell.Y == 0)
+        target.Y += kTopRowShift;
+    else if (cell.Y == 8)
+        target.Y -= kBottomRowShift;
+    const TPoint offset = DigitOffset(digit);
+    target.X += offset.X;
+    target.Y += offset.Y;
+    plan.Add({A::MoveTo, target});
+    plan.Add({A::Wait, {}, kPickerWait});
+    if (level == TAutomaticLevel::alLevel2) return plan;
+
+    plan.Add({A::LeftDown});
+    plan.Add({A::LeftUp});
+    plan.Add({A::RestorePointer});
+    return plan;
+}
+
+void CarryOut(const MovePlan& plan, Desktop& desktop) {
+    TPoint saved{};
+    for (const MouseStep& step : plan) {
+        switch (step.action) {
+            case MouseStep::Action::SavePointer: saved = desktop.PointerPosition(); break;
+            case MouseStep::Action::MoveTo: desktop.MovePointer(step.point); break;
+            case MouseStep::Action::LeftDown: desktop.LeftDown(); break;
+            case MouseStep::Action::LeftUp: desktop.LeftUp(); break;
+            case MouseStep::Action::Wait: desktop.Wait(step.milliseconds); break;
+            case MouseStep::Action::RestorePointer: desktop.MovePointer(saved); break;
+        }
+    }
+}
+
+std::string Describe(const MovePlan& plan) {
+    std::string out;
+    for (const MouseStep& step : plan) {
+        switch (step.action) {
+            case MouseStep::Action::SavePointer: out += "save"; break;
+            case MouseStep::Action::MoveTo:
+                out += "move " + std::to_string(step.point.X) + "," + std::to_string(step.point.Y);
+                break;
+            case MouseStep::Action::LeftDown: out += "down"; break;
+            case MouseStep::Action::LeftUp: out += "up"; break;
+            case MouseStep::Action::Wait: out += "wait " + std::to_string(step.milliseconds); break;
+            case MouseStep::Action::RestorePointer: out += "restore"; break;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace devyatik

@@ -1,0 +1,50 @@
+#include "recording_desktop.h"
+
+#include "screen_area.h"
+
+namespace devyatik {
+namespace {
+
+std::string Point(TPoint p) { return std::to_string(p.X) + "," + std::to_string(p.Y); }
+
+}  // namespace
+
+RecordingDesktop::RecordingDesktop(TPoint pointerAt, TRect screenArea)
+    : pointer(pointerAt), screen(screenArea) {}
+
+TPoint RecordingDesktop::PointerPosition() {
+    log.push_back("pointer " + Point(pointer));
+    return pointer;
+}
+
+void RecordingDesktop::MovePointer(TPoint to) {
+    log.push_back("move " + Point(to));
+    pointer = to;
+}
+
+void RecordingDesktop::LeftDown() { log.push_back("down"); }
+void RecordingDesktop::LeftUp() { log.push_back("up"); }
+void RecordingDesktop::Wait(int milliseconds) { log.push_back("wait " + std::to_string(milliseconds)); }
+
+std::uint32_t RecordingDesktop::ScreenPixel(int x, int y) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(x & 0xFF) << 16) |
+           (static_cast<std::uint32_t>(y & 0xFF) << 8) | 0x5Au;
+}
+
+bool RecordingDesktop::CopyScreen(TPoint topLeft, Bitmap& into) {
+    log.push_back("copy " + Point(topLeft) + " " + std::to_string(into.Width) + "x" +
+                  std::to_string(into.Height));
+    if (captureProblem) return false;
+    const TRect visible = VisiblePart(topLeft, into.Width, into.Height, screen);
+    for (int y = 0; y < into.Height; ++y) {
+        for (int x = 0; x < into.Width; ++x) {
+            const int sx = topLeft.X + x, sy = topLeft.Y + y;
+            const bool on = sx >= visible.Left && sx < visible.Right && sy >= visible.Top && sy < visible.Bottom;
+            into.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(into.Width) +
+                        static_cast<std::size_t>(x)] = on ? ScreenPixel(sx, sy) : kOffScreenColour;
+        }
+    }
+    return true;
+}
+
+}  // namespace devyatik

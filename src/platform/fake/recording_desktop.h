@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "desktop.h"
+
+namespace devyatik {
+
+// A desktop for tests: it logs every call as a line ("move 679,326",
+// "wait 400", ...), keeps a pointer position, never sleeps, and "captures"
+// a synthetic screen whose pixel at (x, y) is ScreenPixel(x, y).
+class RecordingDesktop final : public Desktop {
+public:
+    explicit RecordingDesktop(TPoint pointer = {0, 0}, TRect screen = {0, 0, 1920, 1080});
+
+    std::optional<std::string> InputProblem() const override { return inputProblem; }
+    std::optional<std::string> CaptureProblem() const override { return captureProblem; }
+    TPoint PointerPosition() override;
+    void MovePointer(TPoint to) override;
+    void LeftDown() override;
+    void LeftUp() override;
+    void Wait(int milliseconds) override;
+    bool CopyScreen(TPoint topLeft, Bitmap& into) override;
+
+    static std::uint32_t ScreenPixel(int x, int y);
+
+    TPoint pointer;
+    TRect screen;
+    std::optional<std::string> inputProblem;
+    std::optional<std::string> captureProblem;
+    std::vector<std::string> log;
+};
+
+}  // namespace devyatik

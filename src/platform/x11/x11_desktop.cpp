@@ -1,0 +1,133 @@
+#include "x11_desktop.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <chrono>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include "screen_area.h"
+
+namespace devyatik {
+namespace {
+
+struct ImageDeleter {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+};
+
+// An 8-bit channel from a pixel, whatever the visual's mask.
+std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    const int shift = std::countr_zero(mask);
+    const unsigned long max = mask >> shift;
+    return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / max);
+}
+
+std::uint32_t ToArgb(unsigned long pixel, const XImage& image) {
+    return 0xFF000000u | Channel(pixel, image.red_mask) << 16 | Channel(pixel, image.green_mask) << 8 |
+           Channel(pixel, image.blue_mask);
+}
+
+// XGetImage reports a failure as a protocol error, which by default ends
+// the process; during a capture errors are only counted.
+int captureErrors = 0;
+int CountError(Display*, XErrorEvent*) {
+    ++captureErrors;
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<X11Desktop> X11Desktop::Open() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return nullptr;
+    // Asked by name first: XTestQueryExtension on a server without the
+    // extension prints a complaint of Xlib's own to standard error.
+    int opcode = 0, eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    const bool hasXTest = XQueryExtension(display, "XTEST", &opcode, &eventBase, &errorBase) == True &&
+                          XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) == True;
+    return std::unique_ptr<X11Desktop>(new X11Desktop(display, hasXTest));
+}
+
+X11Desktop::X11Desktop(Display* display, bool hasXTest) : display_(display), hasXTest_(hasXTest) {}
+
+X11Desktop::~X11Desktop() { XCloseDisplay(display_); }
+
+std::optional<std::string> X11Desktop::InputProblem() const {
+    if (hasXTest_) return std::nullopt;
+    return "X-сервер не поддерживает расширение XTEST, поэтому Девятик не может двигать мышь "
+           "и нажимать её кнопку в окне игры.";
+}
+
+TPoint X11Desktop::PointerPosition() {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    return {rootX, rootY};
+}
+
+void X11Desktop::MovePointer(TPoint to) {
+    if (!hasXTest_) return;
+    XTestFakeMotionEvent(display_, -1, to.X, to.Y, CurrentTime);
+    XFlush(display_);
+}
+
+void X11Desktop::Button(bool pressed) {
+    if (!hasXTest_) return;
+    XTestFakeButtonEvent(display_, Button1, pressed ? True : False, CurrentTime);
+    XFlush(display_);
+}
+
+void X11Desktop::LeftDown() { Button(true); }
+void X11Desktop::LeftUp() { Button(false); }
+
+void X11Desktop::Wait(int milliseconds) {
+    // The click must have reached the server, and so the game, before the
+    // time it is given to open its picker starts to run.
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool X11Desktop::CopyScreen(TPoint topLeft, Bitmap& into) {
+    const int screen = DefaultScreen(display_);
+    const TRect visible = VisiblePart(topLeft, into.Width, into.Height,
+                                      {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)});
+    std::unique_ptr<XImage, ImageDeleter> image;
+    if (visible.Right > visible.Left) {
+        XSync(display_, False);
+        captureErrors = 0;
+        const auto previous = XSetErrorHandler(CountError);
+        image.reset(XGetImage(display_, RootWindow(display_, screen), visible.Left, visible.Top,
+                              static_cast<unsigned>(visible.Right - visible.Left),
+                              static_cast<unsigned>(visible.Bottom - visible.Top), AllPlanes, ZPixmap));
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        if (image == nullptr || captureErrors != 0) return false;
+    }
+    std::fill(into.Pixels.begin(), into.Pixels.end(), kOffScreenColour);
+    if (image == nullptr) return true;  // the whole area is off the screen
+
+    const bool plain32 = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                         image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                         image->byte_order == LSBFirst;
+    for (int y = 0; y < image->height; ++y) {
+        std::uint32_t* row = into.Pixels.data() +
+                             static_cast<std::size_t>(visible.Top - topLeft.Y + y) * static_cast<std::size_t>(into.Width) +
+                             static_cast<std::size_t>(visible.Left - topLeft.X);
+        if (plain32) {
+            std::memcpy(row, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
+                        static_cast<std::size_t>(image->width) * 4);
+            for (int x = 0; x < image->width; ++x) row[x] |= 0xFF000000u;
+        } else {
+            for (int x = 0; x < image->width; ++x) row[x] = ToArgb(XGetPixel(image.get(), x, y), *image);
+        }
+    }
+    return true;
+}
+
+}  // namespace devyatik

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "desktop.h"
+
+struct _XDisplay;
+
+namespace devyatik {
+
+// The desktop on an X server, through its own Xlib connection: the pointer
+// from XQueryPointer, moves and clicks through the XTEST extension, the
+// screen copy from the root window.
+class X11Desktop final : public Desktop {
+public:
+    // Nothing when the display named by DISPLAY cannot be opened.
+    static std::unique_ptr<X11Desktop> Open();
+    // Why no window can be shown here (no DISPLAY, Wayland only, no X
+    // server answering), or nothing. Checked before Qt starts, which would
+    // otherwise abort.
+    static std::optional<std::string> DisplayProblem();
+    ~X11Desktop() override;
+
+    std::optional<std::string> InputProblem() const override;
+    std::optional<std::string> CaptureProblem() const override { return std::nullopt; }
+    TPoint PointerPosition() override;
+    void MovePointer(TPoint to) override;
+    void LeftDown() override;
+    void LeftUp() override;
+    void Wait(int milliseconds) override;
+    bool CopyScreen(TPoint topLeft, Bitmap& into) override;
+
+private:
+    X11Desktop(_XDisplay* display, bool hasXTest);
+    void Button(bool pressed);
+
+    _XDisplay* display_;
+    bool hasXTest_;
+};
+
+}  // namespace devyatik
