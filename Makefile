@@ -10,10 +10,12 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Debian 12 packages the build and the tests need: the toolchain, Qt 6 and
 # Xlib/XTest for the window and the mouse, GoogleTest, RapidJSON, and for the
 # end-to-end tests an X server, xdotool and ImageMagick. fonts-wine brings a
-# Tahoma, the face the window was laid out for.
+# Tahoma, the face the window was laid out for. MinGW-w64 cross-compiles the
+# core and the Windows backend (run under wine where wine is installed).
 PACKAGES := cmake make g++ pkg-config libgtest-dev rapidjson-dev \
             qt6-base-dev libx11-dev libxtst-dev \
-            xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-wine
+            xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-wine \
+            g++-mingw-w64-x86-64-posix
 
 SAMPLE_BOARD := 530070000600195000098000060800060003400803001700020006060000280000419005000080079
 

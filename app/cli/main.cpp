@@ -1,10 +1,17 @@
 // devyatik-cli: the move search without the window, for people and scripts.
 #include <cstdio>
-#include <cstdlib>
+#include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
 #include <unistd.h>
+#endif
 
 #include "board_line.h"
 #include "board_runner.h"
@@ -34,21 +41,18 @@ int UsageError(std::string_view message) {
     return 2;
 }
 
-// Lines are read with one buffer that grows to the longest line, so a
-// long input costs no allocation per board.
+// Lines are read into one string that grows to the longest line, so a long
+// input costs no allocation per board.
 bool ProcessStandardInput(devyatik::cli::BoardRunner& runner) {
+    std::ios::sync_with_stdio(false);
     bool allLoaded = true;
-    char* line = nullptr;
-    std::size_t capacity = 0;
-    ssize_t length = 0;
-    while ((length = getline(&line, &capacity, stdin)) >= 0) {
-        std::string_view text(line, static_cast<std::size_t>(length));
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::string_view text(line);
         if (devyatik::cli::TrimBlanks(text).empty()) continue;
-        if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
         allLoaded = runner.Process(text) && allLoaded;
     }
-    std::free(line);
     return allLoaded;
 }
 

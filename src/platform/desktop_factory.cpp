@@ -34,6 +34,7 @@ std::unique_ptr<Desktop> MakeDesktop(std::string_view qtPlatform) {
 #endif
 }
 
+#ifndef _WIN32
 namespace {
 
 // Tests and benchmarks run the window on Qt's offscreen platform, which
@@ -44,6 +45,7 @@ bool OffscreenRequested() {
 }
 
 }  // namespace
+#endif
 
 std::optional<std::string> WindowSystemProblem() {
 #ifdef _WIN32

@@ -39,14 +39,17 @@ std::string ReadFile(const std::string& path) {
 }
 
 Result RunCli(const std::vector<std::string>& args, const std::string& input = "") {
-    const std::string dir = ::testing::TempDir();
-    const std::string in = dir + "/cli_in", out = dir + "/cli_out", err = dir + "/cli_err";
+    // ctest runs each test as its own process, several at once.
+    const std::string stem = ::testing::TempDir() + "/devyatik_cli_" + std::to_string(getpid()) + "_";
+    const std::string in = stem + "in", out = stem + "out", err = stem + "err";
     std::ofstream(in, std::ios::binary) << input;
     std::string cmd = DEVYATIK_CLI;
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " <" + in + " >" + out + " 2>" + err;
     const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+    for (const auto& path : {in, out, err}) std::remove(path.c_str());
+    return result;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -16,21 +16,28 @@ trap e2e_cleanup EXIT
 started() { E2E_PIDS=("$1" "${E2E_PIDS[@]}"); }
 
 start_xvfb() {
-    local n
-    for n in $(seq 91 160); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-    done
+    # -displayfd: the server picks a free display itself and writes its
+    # number, so tests running side by side never race for one.
     # -noreset: without it the server resets when its last client leaves and
     # the pointer jumps back to the centre.
-    Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1024x768}x24" -noreset -nolisten tcp "$@" >"$E2E_WORK/xvfb.log" 2>&1 &
+    local fifo="$E2E_WORK/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -noreset -nolisten tcp "$@" \
+        3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
     started $!
+    local n=""
+    read -r -t 20 n <"$fifo" || true
+    if [ -z "$n" ]; then
+        echo "Xvfb did not start" >&2
+        cat "$E2E_WORK/xvfb.log" >&2
+        return 1
+    fi
     export DISPLAY=":$n"
     for _ in $(seq 100); do
         xdpyinfo >/dev/null 2>&1 && return 0
         sleep 0.05
     done
-    echo "Xvfb did not start on $DISPLAY" >&2
-    cat "$E2E_WORK/xvfb.log" >&2
+    echo "Xvfb on $DISPLAY does not answer" >&2
     return 1
 }
 
