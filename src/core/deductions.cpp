@@ -23,30 +23,22 @@ int HighestBit(unsigned mask) { return std::bit_width(mask) - 1; }
 
 void THelper::Place(int cell, int digit) {
     FMap[cell] = static_cast<std::uint8_t>(digit);
-    const auto& units = kCellUnits[cell];
-    for (int kind = 0; kind < 3; ++kind) {
-        FPresent[units.unit[kind]] |= static_cast<Mask>(1u << (digit - 1));
-        FEmpty[units.unit[kind]] &= static_cast<Mask>(~(1u << units.position[kind]));
-    }
-}
-
-THelper::Mask THelper::CandidatesOf(int cell) const {
-    const auto& u = kCellUnits[cell].unit;
-    return static_cast<Mask>(~(FPresent[u[0]] | FPresent[u[1]] | FPresent[u[2]]) & kAllDigits);
+    FIndex.Place(cell, digit);
 }
 
 // A unit qualifies when exactly one digit is missing from it and it has an
 // empty cell; eight distinct digits then fill all but that one cell. A full
 // unit with a digit twice lacks a digit too, but has no cell to put it in.
 void THelper::FindLoneCell(int firstUnit, TPoint& result) {
-    for (int u = firstUnit; u < firstUnit + 9; ++u) {
-        if (FEmpty[u] == 0 || std::popcount(static_cast<unsigned>(FPresent[u])) != 8) continue;
-        const int cell = kUnitCells[u][HighestBit(FEmpty[u])];
-        Place(cell, LowestBit(~FPresent[u] & kAllDigits) + 1);
-        result = {CellX(cell), CellY(cell)};
+    const unsigned lone = (FIndex.LoneUnits() >> firstUnit) & 0x1FF;
+    if (lone == 0) {
+        result = cEMPTY_POINT;
         return;
     }
-    result = cEMPTY_POINT;
+    const int u = firstUnit + LowestBit(lone);
+    const int cell = kUnitCells[u][HighestBit(FIndex.Empty(u))];
+    Place(cell, LowestBit(~FIndex.Present(u) & kAllDigits) + 1);
+    result = {CellX(cell), CellY(cell)};
 }
 
 // A digit missing from a unit that only one of the unit's empty cells can
@@ -57,17 +49,17 @@ void THelper::FindPlacement(int firstUnit, TPoint& result) {
     for (int u = firstUnit; u < firstUnit + 9; ++u) {
         unsigned once = 0;
         unsigned twice = 0;
-        for (unsigned empty = FEmpty[u]; empty != 0; empty &= empty - 1) {
-            const unsigned cand = CandidatesOf(kUnitCells[u][LowestBit(empty)]);
+        for (unsigned empty = FIndex.Empty(u); empty != 0; empty &= empty - 1) {
+            const unsigned cand = FIndex.Candidates(kUnitCells[u][LowestBit(empty)]);
             twice |= once & cand;
             once |= cand;
         }
         const unsigned single = once & ~twice;
         if (single == 0) continue;
         const unsigned digitBit = single & (0u - single);
-        for (unsigned empty = FEmpty[u]; empty != 0; empty &= empty - 1) {
+        for (unsigned empty = FIndex.Empty(u); empty != 0; empty &= empty - 1) {
             const int cell = kUnitCells[u][LowestBit(empty)];
-            if ((CandidatesOf(cell) & digitBit) == 0) continue;
+            if ((FIndex.Candidates(cell) & digitBit) == 0) continue;
             Place(cell, LowestBit(digitBit) + 1);
             result = {CellX(cell), CellY(cell)};
             return;
@@ -86,8 +78,17 @@ void THelper::FindLoneCellInBlock(TPoint& result) {
     FindLoneCell(UnitId(UnitKind::Block, 0), result);
 }
 
+// Blocks come first in the search and find most moves, so the index keeps
+// their answer ready rather than scanning.
 void THelper::FindBlockPlacement(TPoint& result) {
-    FindPlacement(UnitId(UnitKind::Block, 0), result);
+    SearchIndex::BlockPlacement found{};
+    if (!FIndex.FirstBlockPlacement(found)) {
+        result = cEMPTY_POINT;
+        return;
+    }
+    const int cell = kUnitCells[UnitId(UnitKind::Block, found.block)][found.position];
+    Place(cell, found.digit);
+    result = {CellX(cell), CellY(cell)};
 }
 
 void THelper::FindRowPlacement(TPoint& result) { FindPlacement(UnitId(UnitKind::Row, 0), result); }
@@ -100,10 +101,10 @@ void THelper::FindColumnPlacement(TPoint& result) {
 // first empty cell with one digit left gets it.
 void THelper::FindSingleCandidate(TPoint& result) {
     for (int u = UnitId(UnitKind::Block, 0); u < UnitId(UnitKind::Block, 9); ++u) {
-        for (unsigned empty = FEmpty[u]; empty != 0; empty &= empty - 1) {
+        for (unsigned empty = FIndex.Empty(u); empty != 0; empty &= empty - 1) {
             const int cell = kUnitCells[u][LowestBit(empty)];
-            const unsigned cand = CandidatesOf(cell);
-            if (std::popcount(cand) != 1) continue;
+            const unsigned cand = FIndex.Candidates(cell);
+            if (cand == 0 || (cand & (cand - 1)) != 0) continue;  // not exactly one digit
             Place(cell, LowestBit(cand) + 1);
             result = {CellX(cell), CellY(cell)};
             return;

@@ -42,25 +42,7 @@ bool THelper::GrabScreenArea() {
 
 void THelper::ClearMap() {
     FMap.fill(0);
-    RebuildUnits();
-}
-
-void THelper::RebuildUnits() {
-    for (int u = 0; u < 27; ++u) RebuildUnit(u);
-}
-
-void THelper::RebuildUnit(int unit) {
-    Mask present = 0;
-    Mask empty = 0;
-    for (int i = 0; i < 9; ++i) {
-        const int v = FMap[kUnitCells[unit][i]];
-        if (v == 0)
-            empty |= static_cast<Mask>(1u << i);
-        else
-            present |= static_cast<Mask>(1u << (v - 1));
-    }
-    FPresent[unit] = present;
-    FEmpty[unit] = empty;
+    FIndex.Rebuild(FMap);
 }
 
 void THelper::SetDigitMap(std::u16string_view value) {
@@ -70,12 +52,12 @@ void THelper::SetDigitMap(std::u16string_view value) {
         const char16_t c = value[i];
         if (c < u'0' || c > u'9') {
             // The cells already read stay on the board, as a partial load.
-            RebuildUnits();
+            FIndex.Rebuild(FMap);
             throw InvalidIntegerError(value, i);
         }
         FMap[i] = static_cast<std::uint8_t>(c - u'0');
     }
-    RebuildUnits();
+    FIndex.Rebuild(FMap);
 }
 
 void THelper::SetCells(const std::array<std::uint8_t, 81>& cells) {
@@ -83,7 +65,7 @@ void THelper::SetCells(const std::array<std::uint8_t, 81>& cells) {
     for (const auto v : cells)
         if (v > 9) throw std::out_of_range("cell value " + std::to_string(v) + " is not a digit 0-9");
     FMap = cells;
-    RebuildUnits();
+    FIndex.Rebuild(FMap);
 }
 
 void THelper::SetDigitMap(std::string_view utf8) { SetDigitMap(Utf8ToUtf16(utf8)); }
@@ -101,7 +83,9 @@ void THelper::SetCellValue(TPoint mapPoint, std::uint8_t value) {
     FMap[cell] = value;
     // A cleared digit may still stand elsewhere in the unit, so the unit's
     // masks are recounted rather than patched.
-    for (const int unit : kCellUnits[cell].unit) RebuildUnit(unit);
+    // An edit may clear a digit that still stands elsewhere in a unit: the
+    // index is recounted rather than patched (edits come from the grid, by hand).
+    FIndex.Rebuild(FMap);
 }
 
 std::string THelper::MapToString() const {
@@ -123,26 +107,28 @@ void THelper::SetAutomaticLevel(std::uint8_t value) {
 
 bool THelper::Solved() const {
     for (int row = 0; row < 9; ++row)
-        if (FEmpty[row] != 0) return false;
+        if (FIndex.Empty(row) != 0) return false;
     return true;
 }
 
 void THelper::Run() {
-    using Finder = void (THelper::*)(TPoint&);
-    static constexpr std::array<Finder, 7> kFinders{
-        &THelper::FindLoneCellInRow,   &THelper::FindLoneCellInColumn,
-        &THelper::FindLoneCellInBlock, &THelper::FindBlockPlacement,
-        &THelper::FindRowPlacement,    &THelper::FindColumnPlacement,
-        &THelper::FindSingleCandidate,
-    };
-    static_assert(kFinders.size() == kSearchOrder.size());
-
+    // The seven deductions in their fixed order (kSearchOrder); each runs
+    // only while all before it found nothing. Direct calls, so that the hot
+    // path inlines.
     TPoint result = cEMPTY_POINT;
     FStepDeduction = Deduction::None;
-    for (std::size_t k = 0; k < kFinders.size() && result.X == -1; ++k) {
-        (this->*kFinders[k])(result);
-        if (result.X != -1) FStepDeduction = kSearchOrder[k];
-    }
+    const auto tryNext = [&](void (THelper::*find)(TPoint&), Deduction deduction) {
+        if (result.X != -1) return;
+        (this->*find)(result);
+        if (result.X != -1) FStepDeduction = deduction;
+    };
+    tryNext(&THelper::FindLoneCellInRow, Deduction::FindLoneCellInRow);
+    tryNext(&THelper::FindLoneCellInColumn, Deduction::FindLoneCellInColumn);
+    tryNext(&THelper::FindLoneCellInBlock, Deduction::FindLoneCellInBlock);
+    tryNext(&THelper::FindBlockPlacement, Deduction::FindBlockPlacement);
+    tryNext(&THelper::FindRowPlacement, Deduction::FindRowPlacement);
+    tryNext(&THelper::FindColumnPlacement, Deduction::FindColumnPlacement);
+    tryNext(&THelper::FindSingleCandidate, Deduction::FindSingleCandidate);
     if (result.X == -1) {
         FCellInfo = cNO_MOVE;
         return;

@@ -10,15 +10,15 @@
 #include "deduction.h"
 #include "desktop.h"
 #include "geometry.h"
+#include "search_index.h"
 
 namespace devyatik {
 
 // The one object behind the window: the board, its text forms, the move
 // search, and the state the screen and mouse work share.
 //
-// Besides the board itself it keeps, per unit (27 rows/columns/blocks), the
-// set of digits present and the set of empty positions as 9-bit masks, so
-// that a move search reads a few words instead of rescanning 81 cells.
+// Beside the board it keeps a SearchIndex, updated on every write, that the
+// deductions read instead of rescanning the board.
 class THelper {
 public:
     // Without a desktop the helper finds moves but cannot see the screen or
@@ -72,14 +72,9 @@ public:
 private:
     friend struct THelperProbe;  // lets the tests call single deductions
 
-    using Mask = std::uint16_t;  // bit d-1 stands for the digit d
-
     void ClearMap();
     bool GrabScreenArea();
-    void RebuildUnits();
-    void RebuildUnit(int unit);
     void Place(int cell, int digit);
-    Mask CandidatesOf(int cell) const;
 
     void FindLoneCell(int firstUnit, TPoint& result);
     void FindPlacement(int firstUnit, TPoint& result);
@@ -100,8 +95,7 @@ private:
     TCellInfo FCellInfo{};
     Deduction FStepDeduction = Deduction::None;
 
-    std::array<Mask, 27> FPresent{};  // digits standing in each unit
-    std::array<Mask, 27> FEmpty{};    // empty positions, bit i = i-th visited cell
+    SearchIndex FIndex;
 };
 
 }  // namespace devyatik
