@@ -7,19 +7,19 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-# Debian 12 packages the build and the tests need: the toolchain, Qt 6 and
+# Debian 12 packages the build, the tests and the benchmarks need: the toolchain, Qt 6 and
 # Xlib/XTest for the window and the mouse, GoogleTest, RapidJSON, and for the
 # end-to-end tests an X server, xdotool and ImageMagick. fonts-wine brings a
 # Tahoma, the face the window was laid out for. MinGW-w64 cross-compiles the
 # core and the Windows backend (run under wine where wine is installed).
-PACKAGES := cmake make g++ pkg-config libgtest-dev rapidjson-dev \
+PACKAGES := cmake make g++ pkg-config libgtest-dev libbenchmark-dev rapidjson-dev \
             qt6-base-dev libx11-dev libxtst-dev \
             xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-wine \
             g++-mingw-w64-x86-64-posix
 
 SAMPLE_BOARD := 530070000600195000098000060800060003400803001700020006060000280000419005000080079
 
-.PHONY: all deps configure build test run run-cli clean
+.PHONY: all deps configure build test run run-cli bench clean
 
 all: build
 
@@ -50,5 +50,12 @@ run: build
 run-cli: build
 	$(BUILD_DIR)/app/cli/devyatik-cli solve $(SAMPLE_BOARD)
 
+# Benchmarks, in a Release build of their own, under a private X server:
+# one line per figure with its ratio; bench/results.md and its chart.
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j$(JOBS) --target devyatik-bench
+	tests/platform/run_with_xvfb.sh build-bench/bench/devyatik-bench
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-bench

@@ -1,7 +1,207 @@
+// devyatik-bench: every figure of the program's speed, each beside a
+// reference measured in the same run (the machines here are shared and
+// noisy, so ratios are what count). Prints one line per figure and writes
+// results.md and finder_chart.svg.
+//
+//   devyatik-bench [--smoke] [--results=DIR] [Google Benchmark flags]
+//
+// --smoke runs every part once, briefly, and writes its results to a
+// temporary folder: a check that nothing has rotted, not a measurement.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "automation_bench.h"
+#include "corpus.h"
+#include "process_bench.h"
+#include "report.h"
+
+namespace devyatik::bench {
+namespace {
+
+struct Measured {
+    double seconds = 0;  // per iteration
+    std::map<std::string, double> counters;
+};
+
+// Keeps each benchmark's figure: the median of its repetitions, or its one run.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            if (run.run_type == Run::RT_Iteration && results.count(run.run_name.str()) != 0) continue;
+            Measured m;
+            m.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
+            results[run.run_name.str()] = m;
+        }
+    }
+    std::map<std::string, Measured> results;
+};
+
+// A benchmark's figure by its name, ignoring what Google Benchmark appends
+// to it ("/iterations:5/manual_time").
+const Measured* Find(const std::map<std::string, Measured>& r, const std::string& name) {
+    for (const auto& [key, value] : r)
+        if (key == name || key.rfind(name + "/", 0) == 0) return &value;
+    return nullptr;
+}
+
+void FinderFigures(const std::map<std::string, Measured>& r, Figures& f) {
+    for (int d = 0; d < 4; ++d) {
+        const auto fast = r.find("BM_Finder/" + std::to_string(d));
+        const auto literal = r.find("BM_Literal/" + std::to_string(d));
+        if (fast == r.end() || literal == r.end()) continue;
+        const double moves = fast->second.counters.at("moves");
+        const double boards = fast->second.counters.at("boards");
+        f.finder.push_back({kDifficulties[d], 1e9 * fast->second.seconds / moves,
+                            1e9 * literal->second.seconds / moves, boards / fast->second.seconds,
+                            boards / literal->second.seconds, fast->second.counters.at("allocations_per_move")});
+    }
+    if (r.count("BM_CliSolveOnly") != 0 && r.count("BM_CliSolveAndFormatJson") != 0 &&
+        r.count("BM_CliSolveAndWriteJson") != 0) {
+        f.haveJson = true;
+        f.solveOnlyMs = 1e3 * r.at("BM_CliSolveOnly").seconds;
+        f.solveAndFormatMs = 1e3 * r.at("BM_CliSolveAndFormatJson").seconds;
+        f.solveAndWriteMs = 1e3 * r.at("BM_CliSolveAndWriteJson").seconds;
+    }
+    const Measured* capture = Find(r, "BM_Capture477");
+    const Measured* move = Find(r, "BM_Level3MoveBeyondWaits");
+    if (capture != nullptr && move != nullptr) {
+        f.haveAutomation = true;
+        f.captureMs = 1e3 * capture->seconds;
+        f.moveBeyondWaitsMs = 1e3 * move->seconds;
+        f.waitsMs = move->counters.at("waits_ms");
+    }
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The three programs on the same 20,000 boards, in turn, `runs` times each.
+void CliFigures(const std::filesystem::path& work, int runs, Figures& f) {
+    constexpr int kBoards = 20000;
+    const auto input = (work / "boards.txt").string();
+    {
+        std::ofstream out(input);
+        for (const std::string& line : MixedLines(kBoards)) out << line << '\n';
+    }
+    const auto fastOut = (work / "fast.json").string(), literalOut = (work / "literal.json").string();
+    std::vector<double> fast, literal, floor;
+    for (int i = 0; i < runs; ++i) {
+        const ProcessRun a = RunProcess({DEVYATIK_CLI, "--json", "solve"}, input, fastOut);
+        const ProcessRun b = RunProcess({DEVYATIK_LITERAL_CLI}, input, literalOut);
+        const ProcessRun c = RunProcess({DEVYATIK_IO_FLOOR, fastOut}, input, (work / "floor.json").string());
+        if (!a.ok || !b.ok || !c.ok) return;
+        fast.push_back(a.seconds);
+        literal.push_back(b.seconds);
+        floor.push_back(c.seconds);
+    }
+    f.haveCli = true;
+    f.cliBoards = kBoards;
+    f.cliOutputsAgree = ReadAll(fastOut) == ReadAll(literalOut) && ReadAll(fastOut) == ReadAll(work / "floor.json");
+    f.cliSeconds = Median(fast);
+    f.literalCliSeconds = Median(literal);
+    f.floorSeconds = Median(floor);
+}
+
+void WindowFigures(int runs, Figures& f) {
+    if (std::getenv("DISPLAY") == nullptr) return;
+    std::vector<double> start, bareStart, peak, barePeak;
+    for (int i = 0; i < runs; ++i) {
+        const ProcessRun a = RunToFirstPaint(DEVYATIK_GUI, 30);
+        const ProcessRun b = RunToFirstPaint(DEVYATIK_BARE_WINDOW, 30);
+        if (!a.ok || !b.ok) return;
+        start.push_back(1e3 * a.seconds);
+        bareStart.push_back(1e3 * b.seconds);
+        peak.push_back(static_cast<double>(a.peakKilobytes) / 1024);
+        barePeak.push_back(static_cast<double>(b.peakKilobytes) / 1024);
+    }
+    f.haveWindow = true;
+    f.startMs = Median(start);
+    f.bareStartMs = Median(bareStart);
+    f.peakMb = Median(peak);
+    f.barePeakMb = Median(barePeak);
+}
+
+std::string Machine() {
+    std::ifstream cpu("/proc/cpuinfo");
+    std::string model = "an unknown processor";
+    for (std::string line; std::getline(cpu, line);)
+        if (line.rfind("model name", 0) == 0) {
+            model = line.substr(line.find(':') + 2);
+            break;
+        }
+    return std::to_string(std::thread::hardware_concurrency()) + " cores of " + model;
+}
+
+}  // namespace
+}  // namespace devyatik::bench
+
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    using namespace devyatik::bench;
+    namespace fs = std::filesystem;
+    bool smoke = false;
+    bool filtered = false;
+    fs::path resultsDir = DEVYATIK_BENCH_DIR;
+    std::vector<std::string> args{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--smoke")
+            smoke = true;
+        else if (arg.rfind("--benchmark_filter=", 0) == 0)
+            filtered = true, args.push_back(arg);
+        else if (arg.rfind("--results=", 0) == 0)
+            resultsDir = arg.substr(10);
+        else
+            args.push_back(arg);
+    }
+    char workTemplate[] = "/tmp/devyatik-bench-XXXXXX";
+    const fs::path work = mkdtemp(workTemplate);
+    if (smoke) {
+        resultsDir = work;
+        args.push_back("--benchmark_min_time=0.0001");
+    } else {
+        args.insert(args.begin() + 1, {"--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true",
+                                       "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.3"});
+    }
+    std::vector<char*> raw;
+    for (std::string& a : args) raw.push_back(a.data());
+    int count = static_cast<int>(raw.size());
+    benchmark::Initialize(&count, raw.data());
+    if (benchmark::ReportUnrecognizedArguments(count, raw.data())) return 2;
+
+    Figures figures;
+    const bool automation = RegisterAutomationBenchmarks();
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    FinderFigures(reporter.results, figures);
+    if (!filtered) {  // a filtered run is for looking at single benchmarks
+        CliFigures(work, smoke ? 1 : 5, figures);
+        WindowFigures(smoke ? 1 : 10, figures);
+    }
+
+    std::cout << "\n";
+    for (const std::string& line : SummaryLines(figures)) std::cout << line << "\n";
+    if (!automation) std::cout << "capture and mouse: not measured (no X display with XTEST)\n";
+    if (!figures.haveWindow) std::cout << "window: not measured (no X display)\n";
+    std::ofstream(resultsDir / "results.md") << ResultsMarkdown(figures, Machine());
+    std::ofstream(resultsDir / "finder_chart.svg") << FinderChartSvg(figures);
+    std::cout << "results written to " << (resultsDir / "results.md").string() << "\n";
+    fs::remove_all(work / "boards.txt");
+    if (!smoke) fs::remove_all(work);
+
+    const bool complete = !figures.finder.empty() && figures.haveJson && figures.haveCli && figures.cliOutputsAgree;
+    return complete ? 0 : 1;
 }

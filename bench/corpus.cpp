@@ -21,4 +21,16 @@ Corpus LoadCorpus(const std::string& name) {
     return corpus;
 }
 
+std::vector<std::string> MixedLines(std::size_t count) {
+    std::vector<Corpus> corpora;
+    for (const char* name : kDifficulties) corpora.push_back(LoadCorpus(name));
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    for (std::size_t i = 0; lines.size() < count; ++i) {
+        const Corpus& c = corpora[i % corpora.size()];
+        lines.push_back(c.lines[(i / corpora.size()) % c.lines.size()]);
+    }
+    return lines;
+}
+
 }  // namespace devyatik::bench

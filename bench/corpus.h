@@ -20,4 +20,8 @@ inline const char* const kDifficulties[] = {"simple", "easy", "intermediate", "e
 // Loads bench/data/<name>.txt: one 81-character board per line.
 Corpus LoadCorpus(const std::string& name);
 
+// `count` board lines taken in turn from the four corpora, as a file of
+// puzzles for the command-line tool would hold them.
+std::vector<std::string> MixedLines(std::size_t count);
+
 }  // namespace devyatik::bench

@@ -1,10 +1,8 @@
 #include "board_runner.h"
 
-#include <rapidjson/writer.h>
-
 #include "board_line.h"
+#include "json_report.h"
 #include "move_text.h"
-#include "text.h"
 
 namespace devyatik::cli {
 namespace {
@@ -12,19 +10,6 @@ namespace {
 void Put(std::FILE* f, std::string_view s) { std::fwrite(s.data(), 1, s.size(), f); }
 
 char DigitChar(std::uint8_t v) { return static_cast<char>('0' + v); }
-
-// Input that is not valid UTF-8 is echoed with U+FFFD in place of the bad
-// bytes, so every line of output stays valid JSON.
-void WriteInput(rapidjson::Writer<rapidjson::StringBuffer>& w, std::string_view input) {
-    bool ascii = true;
-    for (const char c : input) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-        w.String(input.data(), static_cast<rapidjson::SizeType>(input.size()));
-        return;
-    }
-    const std::string safe = ValidUtf8(input);
-    w.String(safe.data(), static_cast<rapidjson::SizeType>(safe.size()));
-}
 
 }  // namespace
 
@@ -58,38 +43,10 @@ bool BoardRunner::Process(std::string_view line) {
 
 void BoardRunner::WriteJson(std::string_view input, const std::string* error) {
     json_.Clear();
-    rapidjson::Writer<rapidjson::StringBuffer> w(json_);
-    w.StartObject();
-    w.Key("input");
-    WriteInput(w, input);
-    if (error != nullptr) {
-        w.Key("error");
-        w.String(error->data(), static_cast<rapidjson::SizeType>(error->size()));
-    } else {
-        w.Key("moves");
-        w.StartArray();
-        for (const Move& m : moves_) {
-            w.StartObject();
-            w.Key("x");
-            w.Int(m.step.Point.x);
-            w.Key("y");
-            w.Int(m.step.Point.y);
-            w.Key("digit");
-            w.Int(m.step.Value);
-            w.Key("deduction");
-            const std::string_view name = DeductionName(m.by);
-            w.String(name.data(), static_cast<rapidjson::SizeType>(name.size()));
-            w.EndObject();
-        }
-        w.EndArray();
-        char final[81];
-        for (int i = 0; i < 81; ++i) final[i] = DigitChar(helper_.Cells()[i]);
-        w.Key("final");
-        w.String(final, 81);
-        w.Key("solved");
-        w.Bool(helper_.Solved());
-    }
-    w.EndObject();
+    if (error != nullptr)
+        WriteErrorJson(json_, input, *error);
+    else
+        WriteBoardJson(json_, input, moves_, helper_.Cells());
     Put(out_, std::string_view(json_.GetString(), json_.GetSize()));
     Put(out_, "\n");
 }
@@ -102,7 +59,7 @@ void BoardRunner::WriteText(std::string_view input) {
         text_ += '\n';
     }
     int n = 0;
-    for (const Move& m : moves_) {
+    for (const MoveRecord& m : moves_) {
         if (!options_.singleMove) {
             ++n;
             text_ += (n < 10 ? "   " : "  ") + std::to_string(n) + ". ";

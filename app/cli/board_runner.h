@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "helper.h"
+#include "json_report.h"
 
 namespace devyatik::cli {
 
@@ -26,11 +27,6 @@ public:
     bool Process(std::string_view line);
 
 private:
-    struct Move {
-        TCellInfo step;
-        Deduction by;
-    };
-
     void WriteJson(std::string_view input, const std::string* error);
     void WriteText(std::string_view input);
 
@@ -39,7 +35,7 @@ private:
     std::FILE* err_;
     int boardNumber_ = 0;
     THelper helper_;
-    std::vector<Move> moves_;
+    std::vector<MoveRecord> moves_;
     rapidjson::StringBuffer json_;
     std::string text_;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "desktop_factory.h"
+#include "first_paint_probe.h"
 #include "main_window.h"
 #include "window_font.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setFont(devyatik::WindowFont());  // the input and message boxes too
     const auto desktop = devyatik::MakeDesktop(QGuiApplication::platformName().toStdString());
     devyatik::TfrmMain window(*desktop);
+    devyatik::FirstPaintProbe::InstallIfAsked(window);
     window.show();
     return QApplication::exec();
 }

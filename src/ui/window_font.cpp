@@ -8,8 +8,9 @@ namespace {
 
 // Debian's fonts-wine ships a metric-compatible Tahoma (Cyrillic included)
 // outside fontconfig's folders; register it for this process if present.
+// Not asked of the font database first: listing its families loads every
+// installed font, which would double the window's start-up time.
 void RegisterTahomaIfMissing() {
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
     const QString path = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
     if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
 }

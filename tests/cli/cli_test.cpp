@@ -44,7 +44,10 @@ Result RunCli(const std::vector<std::string>& args, const std::string& input = "
     const std::string in = stem + "in", out = stem + "out", err = stem + "err";
     std::ofstream(in, std::ios::binary) << input;
     std::string cmd = DEVYATIK_CLI;
-    for (const auto& a : args) cmd += " " + Quote(a);
+    for (const auto& a : args) {
+        cmd += ' ';
+        cmd += Quote(a);
+    }
     cmd += " <" + in + " >" + out + " 2>" + err;
     const int raw = std::system(cmd.c_str());
     Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};

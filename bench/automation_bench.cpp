@@ -1,0 +1,81 @@
+// The screen and mouse work on a real X server: one 477 x 477 capture, and
+// one level-3 move's mouse work beyond the time it spends in its waits.
+#include "automation_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "move_plan.h"
+#include "x11_desktop.h"
+
+namespace devyatik::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Passes every call on and adds up the time actually spent in waits.
+class WaitTimingDesktop final : public Desktop {
+public:
+    explicit WaitTimingDesktop(Desktop& inner) : inner_(inner) {}
+
+    std::optional<std::string> InputProblem() const override { return inner_.InputProblem(); }
+    std::optional<std::string> CaptureProblem() const override { return inner_.CaptureProblem(); }
+    TPoint PointerPosition() override { return inner_.PointerPosition(); }
+    void MovePointer(TPoint to) override { inner_.MovePointer(to); }
+    void LeftDown() override { inner_.LeftDown(); }
+    void LeftUp() override { inner_.LeftUp(); }
+    void Wait(int milliseconds) override {
+        const auto start = Clock::now();
+        inner_.Wait(milliseconds);
+        waited += Clock::now() - start;
+    }
+    bool CopyScreen(TPoint topLeft, Bitmap& into) override { return inner_.CopyScreen(topLeft, into); }
+
+    Clock::duration waited{};
+
+private:
+    Desktop& inner_;
+};
+
+std::shared_ptr<X11Desktop> desktop;
+
+void BM_Capture477(benchmark::State& state) {
+    Bitmap picture;
+    picture.Resize(477, 477);
+    for (auto _ : state) benchmark::DoNotOptimize(desktop->CopyScreen({100, 80}, picture));
+}
+
+// Reported time: the move's whole duration less what its two waits took,
+// so that the figure is the mouse work itself, with the waits measured.
+void BM_Level3MoveBeyondWaits(benchmark::State& state) {
+    WaitTimingDesktop timed(*desktop);
+    const MovePlan plan = PlanMove(TAutomaticLevel::alLevel3, {100, 80, 577, 557}, {4, 4}, 5);
+    Clock::duration totalWaits{};
+    for (auto _ : state) {
+        timed.waited = {};
+        const auto start = Clock::now();
+        CarryOut(plan, timed);
+        const auto whole = Clock::now() - start;
+        totalWaits += timed.waited;
+        state.SetIterationTime(std::chrono::duration<double>(whole - timed.waited).count());
+    }
+    state.counters["waits_ms"] =
+        std::chrono::duration<double, std::milli>(totalWaits).count() / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+bool RegisterAutomationBenchmarks() {
+    desktop = X11Desktop::Open();
+    if (!desktop || desktop->InputProblem()) return false;
+    benchmark::RegisterBenchmark("BM_Capture477", BM_Capture477)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Level3MoveBeyondWaits", BM_Level3MoveBeyondWaits)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}
+
+}  // namespace devyatik::bench

@@ -1,0 +1,135 @@
+#include "report.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace devyatik::bench {
+namespace {
+
+std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
+    return buffer;
+}
+
+const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+constexpr double kFinderTarget = 40;
+constexpr double kCliTarget = 20;
+constexpr double kJsonShareTarget = 0.10;
+constexpr double kStartTarget = 1.2;
+constexpr double kMemoryTarget = 1.15;
+constexpr double kMoveShareTarget = 0.01;
+constexpr double kCaptureTargetMs = 10;
+
+double JsonMs(const Figures& f) { return f.solveAndFormatMs - f.solveOnlyMs; }
+
+// Formatting time over the whole tool's run on the same boards, where that
+// was measured; otherwise over the in-process run with its output written.
+double JsonShare(const Figures& f) {
+    const double runMs = f.haveCli ? 1e3 * f.cliSeconds : f.solveAndWriteMs;
+    return JsonMs(f) / runMs;
+}
+
+}  // namespace
+
+std::vector<std::string> SummaryLines(const Figures& f) {
+    std::vector<std::string> lines;
+    for (const FinderFigure& x : f.finder) {
+        const double ratio = x.literalNsPerMove / x.fastNsPerMove;
+        lines.push_back("finder " + x.difficulty +
+                       Format(": %.1f ns/move vs literal %.0f ns/move = %.1fx fewer", x.fastNsPerMove,
+                              x.literalNsPerMove, ratio) +
+                       " (target >= 40x: " + Verdict(ratio >= kFinderTarget) + ")" +
+                       Format("; %.0f vs %.0f boards/s", x.fastBoardsPerSecond, x.literalBoardsPerSecond));
+        lines.push_back("finder " + x.difficulty + Format(": %.3f heap allocations per move", x.allocationsPerMove) +
+                        " (target 0: " + Verdict(x.allocationsPerMove == 0) + ")");
+    }
+    if (f.haveJson)
+        lines.push_back(Format("cli json share: formatting takes %.1f%% of a --json run (%.1f ms of %.1f ms)",
+                               100 * JsonShare(f), JsonMs(f), f.haveCli ? 1e3 * f.cliSeconds : f.solveAndWriteMs) +
+                        " (target < 10%: " + Verdict(JsonShare(f) < kJsonShareTarget) + ")" +
+                        Format("; in process: solve %.1f ms, + format %.1f ms, + write out %.1f ms", f.solveOnlyMs,
+                               JsonMs(f), f.solveAndWriteMs - f.solveAndFormatMs));
+    if (f.haveCli) {
+        const double ratio = f.literalCliSeconds / f.cliSeconds;
+        lines.push_back(Format("cli solve --json, %.0f boards: %.3f s vs literal %.3f s = %.1fx faster", f.cliBoards,
+                               f.cliSeconds, f.literalCliSeconds, ratio) +
+                        " (target >= 20x: " + Verdict(ratio >= kCliTarget) + ")" +
+                        (f.cliOutputsAgree ? "" : "; OUTPUTS DIFFER"));
+        lines.push_back(Format("cli I/O floor, same bytes in and out: %.3f s; the tool takes %.1fx the floor",
+                               f.floorSeconds, f.cliSeconds / f.floorSeconds));
+    }
+    if (f.haveWindow) {
+        const double start = f.startMs / f.bareStartMs;
+        const double memory = f.peakMb / f.barePeakMb;
+        lines.push_back(Format("window start to first paint: %.0f ms vs bare Qt window %.0f ms = %.2fx", f.startMs,
+                               f.bareStartMs, start) +
+                        " (target <= 1.2x: " + Verdict(start <= kStartTarget) + ")");
+        lines.push_back(Format("window peak RSS: %.1f MB vs bare Qt window %.1f MB = %.2fx", f.peakMb, f.barePeakMb,
+                               memory) +
+                        " (target <= 1.15x: " + Verdict(memory <= kMemoryTarget) + ")");
+    }
+    if (f.haveAutomation) {
+        const double share = f.moveBeyondWaitsMs / f.waitsMs;
+        lines.push_back(Format("capture 477x477: %.2f ms", f.captureMs) + " (target < 10 ms: " +
+                        Verdict(f.captureMs < kCaptureTargetMs) + ")");
+        lines.push_back(Format("level-3 move beyond its waits: %.3f ms = %.3f%% of %.1f ms measured waits",
+                               f.moveBeyondWaitsMs, 100 * share, f.waitsMs) +
+                        " (target < 1%: " + Verdict(share < kMoveShareTarget) + ")");
+    }
+    return lines;
+}
+
+std::string ResultsMarkdown(const Figures& f, const std::string& machine) {
+    std::string md = "# Benchmark results\n\nWritten by `make bench` on " + machine +
+                     ". Each ratio compares two figures measured in the same run.\n\n";
+    md += "## Move search (ns per move, stepping whole puzzles to the end)\n\n";
+    md += "| difficulty | fast | literal | ratio | fast boards/s | allocations/move |\n|---|---|---|---|---|---|\n";
+    for (const FinderFigure& x : f.finder)
+        md += "| " + x.difficulty +
+              Format(" | %.1f | %.0f | %.1fx | %.0f | %.0f |\n", x.fastNsPerMove, x.literalNsPerMove,
+                     x.literalNsPerMove / x.fastNsPerMove, x.fastBoardsPerSecond) ;
+    md += "\n![ns per move by difficulty](finder_chart.svg)\n\n## All figures\n\n";
+    for (const std::string& line : SummaryLines(f)) md += "- " + line + "\n";
+    return md;
+}
+
+std::string FinderChartSvg(const Figures& f) {
+    const double width = 560, height = 300, left = 60, bottom = 250, top = 30;
+    const double lo = 1, hi = 4;  // log10 of 10 ns .. 10,000 ns
+    auto y = [&](double ns) { return bottom - (std::log10(std::max(ns, 10.0)) - lo) / (hi - lo) * (bottom - top); };
+    std::string svg = Format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
+                             "font-family=\"sans-serif\" font-size=\"12\">\n",
+                             width, height);
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    svg += "<text x=\"60\" y=\"18\" font-size=\"14\">ns per move (log scale): fast search vs literal reference</text>\n";
+    for (int p = 1; p <= 4; ++p) {
+        const double ns = std::pow(10, p);
+        svg += Format("<line x1=\"%.0f\" x2=\"%.0f\" y1=\"%.1f\" y2=\"%.1f\" stroke=\"#ddd\"/>", left, width - 10, y(ns),
+                      y(ns));
+        svg += Format("<text x=\"%.0f\" y=\"%.1f\" text-anchor=\"end\">%.0f</text>\n", left - 6, y(ns) + 4, ns);
+    }
+    const double group = (width - left - 20) / std::max<std::size_t>(f.finder.size(), 1);
+    for (std::size_t i = 0; i < f.finder.size(); ++i) {
+        const FinderFigure& x = f.finder[i];
+        const double gx = left + 10 + static_cast<double>(i) * group;
+        svg += Format("<rect x=\"%.1f\" y=\"%.1f\" width=\"40\" height=\"%.1f\" fill=\"#2e7d32\"/>", gx, y(x.fastNsPerMove),
+                      bottom - y(x.fastNsPerMove));
+        svg += Format("<rect x=\"%.1f\" y=\"%.1f\" width=\"40\" height=\"%.1f\" fill=\"#9e9e9e\"/>", gx + 44,
+                      y(x.literalNsPerMove), bottom - y(x.literalNsPerMove));
+        svg += Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%.0f</text>", gx + 20, y(x.fastNsPerMove) - 4,
+                      x.fastNsPerMove);
+        svg += Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%.0f</text>", gx + 64,
+                      y(x.literalNsPerMove) - 4, x.literalNsPerMove);
+        svg += Format("<text x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\">", gx + 42, bottom + 18) + x.difficulty +
+               "</text>\n";
+    }
+    svg += Format("<rect x=\"%.0f\" y=\"%.0f\" width=\"12\" height=\"12\" fill=\"#2e7d32\"/>", left, bottom + 32);
+    svg += Format("<text x=\"%.0f\" y=\"%.0f\">fast (THelper::Run)</text>", left + 18, bottom + 43);
+    svg += Format("<rect x=\"%.0f\" y=\"%.0f\" width=\"12\" height=\"12\" fill=\"#9e9e9e\"/>", left + 180, bottom + 32);
+    svg += Format("<text x=\"%.0f\" y=\"%.0f\">literal reference</text>\n</svg>\n", left + 198, bottom + 43);
+    return svg;
+}
+
+}  // namespace devyatik::bench

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace devyatik::bench {
+
+struct FinderFigure {
+    std::string difficulty;
+    double fastNsPerMove = 0;
+    double literalNsPerMove = 0;
+    double fastBoardsPerSecond = 0;
+    double literalBoardsPerSecond = 0;
+    double allocationsPerMove = 0;
+};
+
+// Every figure of one run; a part that could not be measured here (no X
+// display, say) keeps its `have` flag false.
+struct Figures {
+    std::vector<FinderFigure> finder;
+
+    bool haveJson = false;
+    double solveOnlyMs = 0;      // 20,000 boards read and solved, in process
+    double solveAndFormatMs = 0;  // the same, and formatted as JSON
+    double solveAndWriteMs = 0;   // the same through the tool's runner, written out
+
+    bool haveCli = false;
+    bool cliOutputsAgree = false;
+    int cliBoards = 0;
+    double cliSeconds = 0;
+    double literalCliSeconds = 0;
+    double floorSeconds = 0;
+
+    bool haveWindow = false;
+    double startMs = 0;
+    double bareStartMs = 0;
+    double peakMb = 0;
+    double barePeakMb = 0;
+
+    bool haveAutomation = false;
+    double captureMs = 0;
+    double moveBeyondWaitsMs = 0;
+    double waitsMs = 0;
+};
+
+// One line per figure, with its ratio and target.
+std::vector<std::string> SummaryLines(const Figures& f);
+std::string ResultsMarkdown(const Figures& f, const std::string& machine);
+// ns per move by difficulty for both searches, on a log scale.
+std::string FinderChartSvg(const Figures& f);
+
+}  // namespace devyatik::bench
