@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
     }
     char workTemplate[] = "/tmp/devyatik-bench-XXXXXX";
     const fs::path work = mkdtemp(workTemplate);
+    if (smoke || filtered) resultsDir = work;  // partial figures never replace the real ones
     if (smoke) {
-        resultsDir = work;
         args.push_back("--benchmark_min_time=0.0001");
     } else {
         args.insert(args.begin() + 1, {"--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true",
@@ -195,13 +195,13 @@ int main(int argc, char** argv) {
     std::cout << "\n";
     for (const std::string& line : SummaryLines(figures)) std::cout << line << "\n";
     if (!automation) std::cout << "capture and mouse: not measured (no X display with XTEST)\n";
-    if (!figures.haveWindow) std::cout << "window: not measured (no X display)\n";
+    if (!filtered && !figures.haveWindow) std::cout << "window: not measured (no X display)\n";
     std::ofstream(resultsDir / "results.md") << ResultsMarkdown(figures, Machine());
     std::ofstream(resultsDir / "finder_chart.svg") << FinderChartSvg(figures);
     std::cout << "results written to " << (resultsDir / "results.md").string() << "\n";
     fs::remove_all(work / "boards.txt");
-    if (!smoke) fs::remove_all(work);
+    if (!smoke && !filtered) fs::remove_all(work);
 
     const bool complete = !figures.finder.empty() && figures.haveJson && figures.haveCli && figures.cliOutputsAgree;
-    return complete ? 0 : 1;
+    return complete || filtered ? 0 : 1;
 }
