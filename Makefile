@@ -12,14 +12,16 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # end-to-end tests an X server, xdotool and ImageMagick. fonts-wine brings a
 # Tahoma, the face the window was laid out for. MinGW-w64 cross-compiles the
 # core and the Windows backend (run under wine where wine is installed).
-PACKAGES := cmake make g++ pkg-config libgtest-dev libbenchmark-dev rapidjson-dev \
+PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev rapidjson-dev \
             qt6-base-dev libx11-dev libxtst-dev \
             xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-wine \
             g++-mingw-w64-x86-64-posix
 
 SAMPLE_BOARD := 530070000600195000098000060800060003400803001700020006060000280000419005000080079
 
-.PHONY: all deps configure build test run run-cli bench clean
+SANITIZE_DIR ?= build-sanitize
+
+.PHONY: all deps configure build test sanitize-configure sanitize-test fuzz run run-cli bench clean
 
 all: build
 
@@ -40,8 +42,24 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
+# Every test: the main build's, then the core, the command-line tool, their
+# tests and ten million fuzz inputs built with ASan and UBSan.
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+	$(MAKE) sanitize-test
+
+sanitize-configure: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DDEVYATIK_SANITIZE=ON -DDEVYATIK_FUZZ=ON \
+	  -DDEVYATIK_BUILD_GUI=OFF -DDEVYATIK_BUILD_BENCH=OFF -DDEVYATIK_CROSS_TEST=OFF
+	cmake --build $(SANITIZE_DIR) -j$(JOBS)
+
+sanitize-test: sanitize-configure
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
+
+# The fuzz targets alone, for ten times as many inputs as make test gives them.
+fuzz: sanitize-configure
+	DEVYATIK_FUZZ_SCALE=$${DEVYATIK_FUZZ_SCALE:-10} ctest --test-dir $(SANITIZE_DIR) -L fuzz --output-on-failure -j$(JOBS)
 
 run: build
 	$(BUILD_DIR)/app/gui/devyatik
@@ -58,4 +76,4 @@ bench: deps
 	tests/platform/run_with_xvfb.sh build-bench/bench/devyatik-bench
 
 clean:
-	rm -rf $(BUILD_DIR) build-bench
+	rm -rf $(BUILD_DIR) build-bench $(SANITIZE_DIR)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,9 @@ private:
     rapidjson::StringBuffer json_;
     std::string text_;
 };
+
+// Feeds every line of `in` that is not blank to the runner, a trailing CR
+// removed (files from Windows). Returns whether every board was read.
+bool ProcessLines(std::istream& in, BoardRunner& runner);
 
 }  // namespace devyatik::cli

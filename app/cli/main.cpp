@@ -13,7 +13,6 @@
 #include <unistd.h>
 #endif
 
-#include "board_line.h"
 #include "board_runner.h"
 
 namespace {
@@ -39,21 +38,6 @@ int UsageError(std::string_view message) {
     std::fprintf(stderr, "devyatik-cli: %.*s\n", static_cast<int>(message.size()), message.data());
     std::fprintf(stderr, "Try 'devyatik-cli --help'.\n");
     return 2;
-}
-
-// Lines are read into one string that grows to the longest line, so a long
-// input costs no allocation per board.
-bool ProcessStandardInput(devyatik::cli::BoardRunner& runner) {
-    std::ios::sync_with_stdio(false);
-    bool allLoaded = true;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        std::string_view text(line);
-        if (devyatik::cli::TrimBlanks(text).empty()) continue;
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        allLoaded = runner.Process(text) && allLoaded;
-    }
-    return allLoaded;
 }
 
 }  // namespace
@@ -96,7 +80,8 @@ int main(int argc, char** argv) {
     devyatik::cli::BoardRunner runner(options, stdout, stderr);
     bool allLoaded = true;
     if (boards.empty()) {
-        allLoaded = ProcessStandardInput(runner);
+        std::ios::sync_with_stdio(false);
+        allLoaded = devyatik::cli::ProcessLines(std::cin, runner);
     } else {
         for (const auto board : boards) allLoaded = runner.Process(board) && allLoaded;
     }

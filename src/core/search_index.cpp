@@ -81,7 +81,7 @@ bool LacksExactlyOne(unsigned present) {
 }  // namespace
 
 void SearchIndex::UpdateLone(int unit) {
-    const std::uint32_t lone = (empty_[unit] != 0) & LacksExactlyOne(present_[unit]);
+    const std::uint32_t lone = static_cast<std::uint32_t>(empty_[unit] != 0) & static_cast<std::uint32_t>(LacksExactlyOne(present_[unit]));
     lone_ = (lone_ & ~(1u << unit)) | (lone << unit);
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Without an X display the window program says why in one line and exits 1,
-# never with Qt's abort.
+# never with Qt's abort; on Qt's offscreen platform it starts and paints.
 set -uo pipefail
 APP=$1
 check() {  # name expected-text env-args...
@@ -17,3 +17,9 @@ check() {  # name expected-text env-args...
 check no_display "DISPLAY is not set" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
 check wayland_only "needs an X11 display" -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-0
 check dead_display "cannot connect to the X display ':987'" -u QT_QPA_PLATFORM DISPLAY=:987
+
+# Offscreen: no display needed; the window paints and (asked to) quits.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen DEVYATIK_REPORT_FIRST_PAINT=1 timeout 30 "$APP" 2>/dev/null)
+rc=$?
+[ "$rc" -eq 0 ] && [ "$out" = painted ] || { echo "FAIL offscreen: exit $rc, '$out'" >&2; exit 1; }
+echo "ok offscreen: started and painted"

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "bevel_panel.h"
+#include "desktop_factory.h"
 #include "main_window.h"
 #include "my_panel.h"
 #include "recording_desktop.h"
@@ -364,6 +365,48 @@ private slots:
         QVERIFY(shown.contains(QStringLiteral("no screen here")));
         QCOMPARE(w.Helper().MapRect(), (TRect{0, 0, 0, 0}));
         QVERIFY(w.Image1->pixmap().isNull());
+    }
+
+    // The real desktop layer on Qt's offscreen platform: no screen, no mouse.
+    void offscreenSaysWhyItCannotCaptureOrAutomate() {
+        const auto desktop = MakeDesktop(QGuiApplication::platformName().toStdString());
+        TfrmMain w(*desktop);
+        QStringList shown;
+        const auto collect = [&](QWidget* box) {
+            shown << qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->accept();
+        };
+        AnswerNextModal(collect);
+        w.btn2->click();
+        AnswerNextModal(collect);
+        w.cmbAutomaticLevel->setCurrentIndex(2);
+        emit w.cmbAutomaticLevel->activated(2);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].startsWith(QStringLiteral("Снимок экрана недоступен")));
+        QVERIFY(shown[1].startsWith(QStringLiteral("Автоматизация недоступна")));
+        QVERIFY(shown[1].contains(QStringLiteral("offscreen")));
+        QCOMPARE(w.Helper().AutomaticLevel(), TAutomaticLevel::alNone);
+        QCOMPARE(w.cmbAutomaticLevel->currentIndex(), 0);
+        w.btn3->click();  // moves still work
+        QCOMPARE(w.Panels().size(), std::size_t(81));
+    }
+
+    // A level chosen before any capture: cells are measured from the
+    // screen's top-left corner, as the board's place is still (0, 0).
+    void aLevelWithoutACaptureMeasuresFromTheScreenCorner() {
+        RecordingDesktop desktop({700, 500});
+        TfrmMain w(desktop);
+        w.cmbAutomaticLevel->setCurrentIndex(1);
+        emit w.cmbAutomaticLevel->activated(1);
+        // Only (3, 2) is empty.
+        QString board = QStringLiteral("534678912672195348198342567859761423426853791713924856961537284287419635345286179");
+        const QChar digit = board[2 * 9 + 3];
+        board[2 * 9 + 3] = u'0';
+        LoadThroughInputBox(w, board);
+        desktop.log.clear();
+        w.btn3->click();
+        QCOMPARE(desktop.log, (std::vector<std::string>{"pointer 700,500", "move 185,132"}));
+        QCOMPARE(w.Helper().GetCellValue({3, 2}), std::uint8_t(digit.digitValue()));
     }
 };
 

@@ -1,0 +1,77 @@
+// Any bytes as the command-line tool's standard input, --json on or off and
+// solve or next chosen by the first byte. Never a crash; with --json exactly
+// one valid JSON object per board line, in order, each with its input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "board_line.h"
+#include "board_runner.h"
+#include "fuzz_check.h"
+
+namespace {
+
+using namespace devyatik;
+
+struct MemoryFile {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&data, &size);
+    ~MemoryFile() {
+        if (file != nullptr) std::fclose(file);
+        std::free(data);
+    }
+    std::string Text() {
+        std::fflush(file);
+        return std::string(data, size);
+    }
+};
+
+std::size_t BoardLines(const std::string& input) {
+    std::istringstream in(input);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) count += !cli::TrimBlanks(line).empty();
+    return count;
+}
+
+void CheckJson(const std::string& input, const std::string& output) {
+    std::istringstream lines(output);
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        rapidjson::Document d;
+        d.Parse<rapidjson::kParseValidateEncodingFlag>(line.c_str(), line.size());
+        FUZZ_CHECK(!d.HasParseError());
+        FUZZ_CHECK(d.IsObject() && d.HasMember("input") && d["input"].IsString());
+        if (d.HasMember("error")) {
+            FUZZ_CHECK(d["error"].IsString() && !d.HasMember("moves"));
+        } else {
+            FUZZ_CHECK(d["moves"].IsArray() && d["final"].IsString() && d["final"].GetStringLength() == 81);
+            FUZZ_CHECK(d["solved"].IsBool());
+        }
+    }
+    FUZZ_CHECK(count == BoardLines(input));
+    FUZZ_CHECK(output.empty() || output.back() == '\n');
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const cli::Options options{.json = (data[0] & 1) != 0, .singleMove = (data[0] & 2) != 0};
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    MemoryFile out, err;
+    FUZZ_CHECK(out.file != nullptr && err.file != nullptr);
+    {
+        cli::BoardRunner runner(options, out.file, err.file);
+        std::istringstream in(input);
+        cli::ProcessLines(in, runner);
+    }
+    if (options.json) CheckJson(input, out.Text());
+    return 0;
+}

@@ -1,0 +1,30 @@
+// Any 81-digit board (each input byte taken modulo 10): the fast move search
+// and the literal one must make the same moves, by the same deductions, to
+// the same final board.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_check.h"
+#include "helper.h"
+#include "literal_reference.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace devyatik;
+    std::array<std::uint8_t, 81> cells{};
+    for (std::size_t i = 0; i < 81 && i < size; ++i) cells[i] = static_cast<std::uint8_t>(data[i] % 10);
+    THelper fast;
+    fast.SetCells(cells);
+    reference::LiteralHelper literal(cells);
+    for (int move = 0; move <= 81; ++move) {
+        const reference::LiteralMove want = literal.Run();
+        fast.Run();
+        const TCellInfo step = fast.Step();
+        FUZZ_CHECK(fast.StepDeduction() == want.By);
+        FUZZ_CHECK(step.Point.x == want.X && step.Point.y == want.Y && step.Value == want.Digit);
+        FUZZ_CHECK(fast.Cells() == literal.Cells());
+        if (want.By == Deduction::None) return 0;
+    }
+    FUZZ_CHECK(!"more moves than cells");
+    return 0;
+}
