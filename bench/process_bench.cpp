@@ -82,6 +82,7 @@ ProcessRun RunToFirstPaint(const std::string& program, double timeoutSeconds) {
     std::string seen;
     bool painted = false;
     double seconds = 0;
+    long reportedKilobytes = 0;
     pollfd poller{pipeFds[0], POLLIN, 0};
     while (!painted) {
         const double left = timeoutSeconds - std::chrono::duration<double>(Clock::now() - start).count();
@@ -90,9 +91,11 @@ ProcessRun RunToFirstPaint(const std::string& program, double timeoutSeconds) {
         const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
         if (n <= 0) break;
         seen.append(buffer, static_cast<std::size_t>(n));
-        if (seen.find("painted\n") != std::string::npos) {
+        const std::size_t at = seen.find("painted");
+        if (at != std::string::npos && seen.find('\n', at) != std::string::npos) {
             painted = true;
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            reportedKilobytes = std::atol(seen.c_str() + at + 7);
         }
     }
     close(pipeFds[0]);
@@ -100,6 +103,7 @@ ProcessRun RunToFirstPaint(const std::string& program, double timeoutSeconds) {
     ProcessRun run = Reap(pid, start, false);
     run.ok = run.ok && painted;
     run.seconds = seconds;
+    run.peakKilobytes = reportedKilobytes;
     return run;
 }
 

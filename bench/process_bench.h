@@ -16,8 +16,8 @@ struct ProcessRun {
 ProcessRun RunProcess(const std::vector<std::string>& argv, const std::string& input, const std::string& output);
 
 // Starts a window program with DEVYATIK_REPORT_FIRST_PAINT set, times it to
-// the "painted" line it writes after its first paint, then waits for it to
-// quit (it does so by itself) for its peak memory.
+// the "painted KB" line it writes after its first paint (KB: its own peak
+// resident memory), then waits for it to quit, which it does by itself.
 ProcessRun RunToFirstPaint(const std::string& program, double timeoutSeconds);
 
 double Median(std::vector<double> values);

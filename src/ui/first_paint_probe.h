@@ -13,8 +13,10 @@ namespace devyatik {
 
 // For start-up measurements: with DEVYATIK_REPORT_FIRST_PAINT set, the
 // program writes "painted" to standard output once its window has painted
-// for the first time, and quits. Header-only, so a bare comparison window
-// can carry the very same probe.
+// for the first time, followed on Linux by its peak resident memory in kB
+// (VmHWM: a parent's rusage would count the pages of the fork before exec),
+// and quits. Header-only, so a bare comparison window can carry the very
+// same probe.
 class FirstPaintProbe : public QObject {
 public:
     static void InstallIfAsked(QWidget& window) {
@@ -28,7 +30,7 @@ protected:
             reported_ = true;
             // After this event the painted frame is flushed to the screen.
             QTimer::singleShot(0, [] {
-                std::fputs("painted\n", stdout);
+                std::printf("painted %ld\n", PeakKilobytes());
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });
@@ -37,6 +39,17 @@ protected:
     }
 
 private:
+    static long PeakKilobytes() {
+        std::FILE* status = std::fopen("/proc/self/status", "r");
+        if (status == nullptr) return 0;
+        char line[256];
+        long kilobytes = 0;
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+        std::fclose(status);
+        return kilobytes;
+    }
+
     explicit FirstPaintProbe(QObject* parent) : QObject(parent) {}
     bool reported_ = false;
 };

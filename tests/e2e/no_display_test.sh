@@ -21,5 +21,5 @@ check dead_display "cannot connect to the X display ':987'" -u QT_QPA_PLATFORM D
 # Offscreen: no display needed; the window paints and (asked to) quits.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen DEVYATIK_REPORT_FIRST_PAINT=1 timeout 30 "$APP" 2>/dev/null)
 rc=$?
-[ "$rc" -eq 0 ] && [ "$out" = painted ] || { echo "FAIL offscreen: exit $rc, '$out'" >&2; exit 1; }
+[ "$rc" -eq 0 ] && [ "${out%% *}" = painted ] || { echo "FAIL offscreen: exit $rc, '$out'" >&2; exit 1; }
 echo "ok offscreen: started and painted"
