@@ -16,6 +16,8 @@
 #include <map>
 #include <thread>
 
+#include <unistd.h>
+
 #include "automation_bench.h"
 #include "corpus.h"
 #include "process_bench.h"
@@ -32,6 +34,9 @@ struct Measured {
 // Keeps each benchmark's figure: the median of its repetitions, or its one run.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal: make bench's output is often kept in a file.
+    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {

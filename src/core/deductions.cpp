@@ -41,16 +41,22 @@ void THelper::FindLoneCell(int firstUnit, TPoint& result) {
     result = {CellX(cell), CellY(cell)};
 }
 
-// A digit missing from a unit that only one of the unit's empty cells can
-// take, the others seeing it in one of their other two units. Within a unit
-// the smallest such digit wins; the cells' order never chooses, since the
-// digit has a single cell.
-void THelper::FindPlacement(int firstUnit, TPoint& result) {
-    for (int u = firstUnit; u < firstUnit + 9; ++u) {
+// A digit missing from a row (or column) that only one of its empty cells
+// can take, the others seeing it in their column (row) or block. Within a
+// line the smallest such digit wins; the cells' order never chooses, since
+// the digit has a single cell.
+void THelper::FindLinePlacement(UnitKind kind, TPoint& result) {
+    const bool rows = kind == UnitKind::Row;
+    for (int n = 0; n < 9; ++n) {
+        const int u = UnitId(kind, n);
+        const auto candidates = [&](int i) {
+            const int x = rows ? i : n, y = rows ? n : i;
+            return static_cast<unsigned>(FIndex.CandidatesOfEmpty(y, x, BlockOf(x, y)));
+        };
         unsigned once = 0;
         unsigned twice = 0;
         for (unsigned empty = FIndex.Empty(u); empty != 0; empty &= empty - 1) {
-            const unsigned cand = FIndex.Candidates(kUnitCells[u][LowestBit(empty)]);
+            const unsigned cand = candidates(LowestBit(empty));
             twice |= once & cand;
             once |= cand;
         }
@@ -58,8 +64,9 @@ void THelper::FindPlacement(int firstUnit, TPoint& result) {
         if (single == 0) continue;
         const unsigned digitBit = single & (0u - single);
         for (unsigned empty = FIndex.Empty(u); empty != 0; empty &= empty - 1) {
-            const int cell = kUnitCells[u][LowestBit(empty)];
-            if ((FIndex.Candidates(cell) & digitBit) == 0) continue;
+            const int i = LowestBit(empty);
+            if ((candidates(i) & digitBit) == 0) continue;
+            const int cell = kUnitCells[u][i];
             Place(cell, LowestBit(digitBit) + 1);
             result = {CellX(cell), CellY(cell)};
             return;
@@ -91,19 +98,20 @@ void THelper::FindBlockPlacement(TPoint& result) {
     result = {CellX(cell), CellY(cell)};
 }
 
-void THelper::FindRowPlacement(TPoint& result) { FindPlacement(UnitId(UnitKind::Row, 0), result); }
+void THelper::FindRowPlacement(TPoint& result) { FindLinePlacement(UnitKind::Row, result); }
 
 void THelper::FindColumnPlacement(TPoint& result) {
-    FindPlacement(UnitId(UnitKind::Column, 0), result);
+    FindLinePlacement(UnitKind::Column, result);
 }
 
 // Blocks in order, and within a block its empty cells along aOffsetRange: the
 // first empty cell with one digit left gets it.
 void THelper::FindSingleCandidate(TPoint& result) {
-    for (int u = UnitId(UnitKind::Block, 0); u < UnitId(UnitKind::Block, 9); ++u) {
+    for (int block = 0; block < 9; ++block) {
+        const int u = UnitId(UnitKind::Block, block);
         for (unsigned empty = FIndex.Empty(u); empty != 0; empty &= empty - 1) {
             const int cell = kUnitCells[u][LowestBit(empty)];
-            const unsigned cand = FIndex.Candidates(cell);
+            const unsigned cand = FIndex.CandidatesOfEmpty(CellY(cell), CellX(cell), block);
             if (cand == 0 || (cand & (cand - 1)) != 0) continue;  // not exactly one digit
             Place(cell, LowestBit(cand) + 1);
             result = {CellX(cell), CellY(cell)};

@@ -11,6 +11,7 @@
 #include "desktop.h"
 #include "geometry.h"
 #include "search_index.h"
+#include "units.h"
 
 namespace devyatik {
 
@@ -77,7 +78,7 @@ private:
     void Place(int cell, int digit);
 
     void FindLoneCell(int firstUnit, TPoint& result);
-    void FindPlacement(int firstUnit, TPoint& result);
+    void FindLinePlacement(UnitKind kind, TPoint& result);
 
     void FindLoneCellInRow(TPoint& result);
     void FindLoneCellInColumn(TPoint& result);

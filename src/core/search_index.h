@@ -31,6 +31,11 @@ public:
         if (((empty_[cu.unit[0]] >> cu.position[0]) & 1u) == 0) return 0;
         return static_cast<Mask>(~(present_[cu.unit[0]] | present_[cu.unit[1]] | present_[cu.unit[2]]) & 0x1FF);
     }
+    // The same for a cell known to be empty, from its row, column and block
+    // numbers: the scans of the last deductions need no table look-up.
+    Mask CandidatesOfEmpty(int row, int column, int block) const {
+        return static_cast<Mask>(~(present_[row] | present_[9 + column] | present_[18 + block]) & 0x1FF);
+    }
     std::uint32_t LoneUnits() const { return lone_; }
 
     // The first block, in block order, with a digit that only one of its
