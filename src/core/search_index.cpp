@@ -46,6 +46,18 @@ constexpr auto kCellBit = MakeCellAndPeers(false);
 constexpr auto kCellAndPeers = MakeCellAndPeers(true);
 constexpr CellBits kAllBlockBits{FieldBits(6, 0) * 0x1FF, FieldBits(3, 0) * 0x1FF};
 
+// The cell behind each bit of the block layout (low word, then high word).
+constexpr std::array<std::array<std::uint8_t, 64>, 2> MakeCellAtBit() {
+    std::array<std::array<std::uint8_t, 64>, 2> cells{};
+    for (int cell = 0; cell < 81; ++cell) {
+        const int block = kCellUnits[cell].unit[2] - 18;
+        cells[block < 6 ? 0 : 1][FieldShift(block) + kCellUnits[cell].position[2]] = static_cast<std::uint8_t>(cell);
+    }
+    return cells;
+}
+
+constexpr auto kCellAtBit = MakeCellAtBit();
+
 // Fields holding exactly one bit, marked in their spare bit: with the spare
 // bits set, subtracting 1 per field cannot borrow across fields; the spare
 // bit survives exactly where the field was not zero, and `t & word` is each
@@ -103,8 +115,6 @@ void SearchIndex::Rebuild(const std::array<std::uint8_t, 81>& cells) {
     // One pass, row by row, branch-free (a board's empty cells fall at
     // random); a row is summed in registers, columns and blocks in arrays.
     std::array<Mask, 9> columnPresent{}, columnEmpty{}, blockPresent{}, blockEmpty{};
-    std::array<BlockBits, 10> seen{};  // per digit 1-9: the cells holding it and their peers
-    BlockBits filled{};
     for (int y = 0; y < 9; ++y) {
         unsigned rowPresent = 0;
         unsigned rowEmpty = 0;
@@ -120,28 +130,36 @@ void SearchIndex::Rebuild(const std::array<std::uint8_t, 81>& cells) {
             columnEmpty[x] |= static_cast<Mask>(isEmpty << y);
             blockPresent[block] |= static_cast<Mask>(digitBit);
             blockEmpty[block] |= static_cast<Mask>(isEmpty << kCellUnits[cell].position[2]);
-            // seen[0] gathers the empty cells' peers and is never read.
-            seen[v].low |= kCellAndPeers[cell].low;
-            seen[v].high |= kCellAndPeers[cell].high;
-            filled.low |= kCellBit[cell].low & (0 - std::uint64_t{!isEmpty});
-            filled.high |= kCellBit[cell].high & (0 - std::uint64_t{!isEmpty});
         }
         present_[UnitId(UnitKind::Row, y)] = static_cast<Mask>(rowPresent);
         empty_[UnitId(UnitKind::Row, y)] = static_cast<Mask>(rowEmpty);
     }
+    BlockBits empty{};
     for (int n = 0; n < 9; ++n) {
         present_[UnitId(UnitKind::Column, n)] = columnPresent[n];
         empty_[UnitId(UnitKind::Column, n)] = columnEmpty[n];
         present_[UnitId(UnitKind::Block, n)] = blockPresent[n];
         empty_[UnitId(UnitKind::Block, n)] = blockEmpty[n];
+        // A block's empty mask is its field of the block layout as it stands.
+        (n < 6 ? empty.low : empty.high) |= std::uint64_t{blockEmpty[n]} << FieldShift(n);
     }
     lone_ = 0;
     for (int u = 0; u < 27; ++u) UpdateLone(u);
 
-    // An empty cell can take a digit unless a cell holding it is a peer.
+    // An empty cell can take a digit unless a cell holding it is a peer:
+    // each filled cell shuts its digit out of its peers.
+    std::array<BlockBits, 10> shut{};
+    const std::uint64_t filled[2] = {kAllBlockBits.low & ~empty.low, kAllBlockBits.high & ~empty.high};
+    for (int word = 0; word < 2; ++word) {
+        for (std::uint64_t bits = filled[word]; bits != 0; bits &= bits - 1) {
+            const int cell = kCellAtBit[word][std::countr_zero(bits)];
+            BlockBits& s = shut[cells[cell]];
+            s.low |= kCellAndPeers[cell].low;
+            s.high |= kCellAndPeers[cell].high;
+        }
+    }
     for (int digit = 1; digit <= 9; ++digit) {
-        possible_[digit - 1] = {kAllBlockBits.low & ~filled.low & ~seen[digit].low,
-                                kAllBlockBits.high & ~filled.high & ~seen[digit].high};
+        possible_[digit - 1] = {empty.low & ~shut[digit].low, empty.high & ~shut[digit].high};
         RefreshSingleBlocks(digit);
     }
 }
