@@ -1,0 +1,174 @@
+#include "cell_glyph.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace devyatik::reader {
+namespace {
+
+// Pixels kept clear of a line's edge: anti-aliased line edges and a grid
+// found a pixel off must not count as ink.
+constexpr int kInset = 2;
+// Ink must lie this near the cell's middle to be the cell's digit. Pencil
+// marks sit a third of a cell (17 px) from it and are narrower than 12 px.
+constexpr int kMiddle = 8;
+// Below this contrast against the background a cell is empty: the faintest
+// digits drawn (thin faces, grey ink) measured 60 and more.
+constexpr int kMinContrast = 40;
+// A pixel is ink from this share of the glyph's contrast on.
+constexpr float kInkLevel = 0.4F;
+// Ink blots this close to the digit belong to it (a broken stroke of a thin face).
+constexpr int kPieceGap = 2;
+
+int MedianChannel(const std::vector<std::uint8_t>& plane, const Picture& p, const CellBox& c) {
+    std::array<int, 256> histogram{};
+    for (int y = c.Top; y < c.Bottom; ++y)
+        for (int x = c.Left; x < c.Right; ++x) ++histogram[plane[p.At(x, y)]];
+    const int half = (c.Width() * c.Height() + 1) / 2;
+    int seen = 0;
+    for (int v = 0; v < 256; ++v) {
+        seen += histogram[static_cast<std::size_t>(v)];
+        if (seen >= half) return v;
+    }
+    return 255;
+}
+
+struct Box {
+    int left, top, right, bottom;  // inclusive
+    bool Meets(const Box& o, int gap) const {
+        return left - gap <= o.right && o.left <= right + gap && top - gap <= o.bottom && o.top <= bottom + gap;
+    }
+    void Take(const Box& o) {
+        left = std::min(left, o.left);
+        top = std::min(top, o.top);
+        right = std::max(right, o.right);
+        bottom = std::max(bottom, o.bottom);
+    }
+};
+
+struct Blot {
+    Box box;
+    bool nearMiddle = false;
+};
+
+// 8-connected blots of ink; `label` gets each pixel's blot number + 1.
+std::vector<Blot> FindBlots(const std::vector<std::uint8_t>& ink, int w, int h, const CellBox& c,
+                            std::vector<int>& label) {
+    std::vector<Blot> blots;
+    std::vector<int> stack;
+    label.assign(ink.size(), 0);
+    for (int start = 0; start < w * h; ++start) {
+        if (!ink[static_cast<std::size_t>(start)] || label[static_cast<std::size_t>(start)]) continue;
+        Blot blot{{w, h, -1, -1}, false};
+        const int id = static_cast<int>(blots.size()) + 1;
+        stack.assign(1, start);
+        label[static_cast<std::size_t>(start)] = id;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            blot.box.Take({x, y, x, y});
+            if (std::abs(c.Left + x - c.CentreX) <= kMiddle && std::abs(c.Top + y - c.CentreY) <= kMiddle)
+                blot.nearMiddle = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const auto j = static_cast<std::size_t>(ny * w + nx);
+                    if (!ink[j] || label[j]) continue;
+                    label[j] = id;
+                    stack.push_back(ny * w + nx);
+                }
+        }
+        blots.push_back(blot);
+    }
+    return blots;
+}
+
+}  // namespace
+
+CellBox CellInside(const Grid& grid, const Picture& picture, int x, int y) {
+    const auto edge = [](const Lines& lines, int k, int side) {
+        const auto i = static_cast<std::size_t>(k);
+        return lines.At[i] + side * ((lines.Width[i] + 1) / 2 + kInset);
+    };
+    CellBox c;
+    const int left = edge(grid.Columns, x, +1), right = edge(grid.Columns, x + 1, -1) + 1;
+    const int top = edge(grid.Rows, y, +1), bottom = edge(grid.Rows, y + 1, -1) + 1;
+    c.Left = std::clamp(left, 0, picture.Width);
+    c.Right = std::clamp(right, 0, picture.Width);
+    c.Top = std::clamp(top, 0, picture.Height);
+    c.Bottom = std::clamp(bottom, 0, picture.Height);
+    c.Cut = c.Left != left || c.Right != right || c.Top != top || c.Bottom != bottom;
+    c.CentreX = (grid.Columns.At[static_cast<std::size_t>(x)] + grid.Columns.At[static_cast<std::size_t>(x + 1)]) / 2;
+    c.CentreY = (grid.Rows.At[static_cast<std::size_t>(y)] + grid.Rows.At[static_cast<std::size_t>(y + 1)]) / 2;
+    return c;
+}
+
+Glyph TakeGlyph(const Picture& p, const CellBox& c) {
+    Glyph g;
+    const int w = c.Width(), h = c.Height();
+    if (w <= 2 * kMiddle || h <= 2 * kMiddle) return g;
+
+    const int bgR = MedianChannel(p.R, p, c), bgG = MedianChannel(p.G, p, c), bgB = MedianChannel(p.B, p, c);
+    std::vector<int> distance(static_cast<std::size_t>(w * h));
+    int contrast = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = p.At(c.Left + x, c.Top + y);
+            const int d = std::max({std::abs(p.R[i] - bgR), std::abs(p.G[i] - bgG), std::abs(p.B[i] - bgB)});
+            distance[static_cast<std::size_t>(y * w + x)] = d;
+            if (std::abs(c.Left + x - c.CentreX) <= kMiddle && std::abs(c.Top + y - c.CentreY) <= kMiddle)
+                contrast = std::max(contrast, d);
+        }
+    if (contrast < kMinContrast) return g;
+
+    std::vector<std::uint8_t> ink(distance.size());
+    const float level = kInkLevel * static_cast<float>(contrast);
+    for (std::size_t i = 0; i < ink.size(); ++i) ink[i] = static_cast<float>(distance[i]) >= level;
+    std::vector<int> label;
+    const std::vector<Blot> blots = FindBlots(ink, w, h, c, label);
+
+    std::vector<bool> taken(blots.size(), false);
+    Box box{w, h, -1, -1};
+    for (std::size_t b = 0; b < blots.size(); ++b)
+        if (blots[b].nearMiddle) {
+            taken[b] = true;
+            box.Take(blots[b].box);
+        }
+    if (box.right < 0) return g;
+    for (std::size_t b = 0; b < blots.size(); ++b) {
+        const Box& o = blots[b].box;
+        if (!taken[b] && o.left >= box.left - kPieceGap && o.right <= box.right + kPieceGap &&
+            o.top >= box.top - kPieceGap && o.bottom <= box.bottom + kPieceGap) {
+            taken[b] = true;
+            box.Take(o);
+        }
+    }
+
+    // The glyph keeps its anti-aliased fringe: one pixel round the box, minus
+    // whatever belongs to other blots.
+    const Box frame{std::max(0, box.left - 1), std::max(0, box.top - 1), std::min(w - 1, box.right + 1),
+                    std::min(h - 1, box.bottom + 1)};
+    g.Present = true;
+    g.Left = c.Left + frame.left;
+    g.Top = c.Top + frame.top;
+    g.Width = frame.right - frame.left + 1;
+    g.Height = frame.bottom - frame.top + 1;
+    g.InkHeight = box.bottom - box.top + 1;
+    g.Contrast = contrast;
+    g.Pieces = static_cast<int>(blots.size());
+    g.TouchesEdge = box.left == 0 || box.top == 0 || box.right == w - 1 || box.bottom == h - 1;
+    g.Ink.assign(static_cast<std::size_t>(g.Width * g.Height), 0.0F);
+    for (int y = frame.top; y <= frame.bottom; ++y)
+        for (int x = frame.left; x <= frame.right; ++x) {
+            const auto i = static_cast<std::size_t>(y * w + x);
+            if (label[i] != 0 && !taken[static_cast<std::size_t>(label[i] - 1)]) continue;
+            const float coverage = std::min(1.0F, static_cast<float>(distance[i]) / static_cast<float>(contrast));
+            g.Ink[static_cast<std::size_t>((y - frame.top) * g.Width + (x - frame.left))] = coverage;
+        }
+    return g;
+}
+
+}  // namespace devyatik::reader

@@ -1,0 +1,135 @@
+#include "digit_naming.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include "digit_templates.h"
+
+namespace devyatik::reader {
+namespace {
+
+// A group's digit is doubtful when naming it otherwise costs the whole board
+// less than this more (template distances: the same face ~0.02, another face
+// of the right digit 0.05-0.25, the wrong digit 0.3 and more).
+constexpr float kDoubtMargin = 0.08F;
+// No template of any digit within this distance: the glyph is nothing seen.
+constexpr float kUnlikeAnyDigit = 0.45F;
+// Bounds the search on a picture that is not a board after all.
+constexpr long kMaxSteps = 200000;
+constexpr float kForbidden = std::numeric_limits<float>::infinity();
+
+// Branch and bound over the groups, most constrained first.
+class Search {
+public:
+    Search(const std::vector<DigitCosts>& costs, const std::vector<std::vector<bool>>& mustDiffer)
+        : costs_(costs), mustDiffer_(mustDiffer), order_(costs.size()) {
+        std::iota(order_.begin(), order_.end(), std::size_t{0});
+        const auto ties = [&](std::size_t g) { return std::count(mustDiffer[g].begin(), mustDiffer[g].end(), true); };
+        std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return ties(a) > ties(b); });
+    }
+
+    // The cheapest naming; empty when none exists.
+    std::vector<int> Run(float& total) {
+        const std::size_t n = order_.size();
+        floor_.assign(n + 1, 0.0F);
+        for (std::size_t k = n; k-- > 0;) {
+            const DigitCosts& c = costs_[order_[k]];
+            floor_[k] = floor_[k + 1] + *std::min_element(c.begin(), c.end());
+        }
+        digit_.assign(n, 0);
+        best_.clear();
+        bestTotal_ = kForbidden;
+        steps_ = 0;
+        Visit(0, 0.0F);
+        total = bestTotal_;
+        return best_;
+    }
+
+private:
+    void Visit(std::size_t k, float sofar) {
+        if (++steps_ > kMaxSteps || sofar + floor_[k] >= bestTotal_) return;
+        if (k == order_.size()) {
+            bestTotal_ = sofar;
+            best_ = digit_;
+            return;
+        }
+        const std::size_t g = order_[k];
+        std::array<int, 9> digits{};
+        std::iota(digits.begin(), digits.end(), 0);
+        std::stable_sort(digits.begin(), digits.end(), [&](int a, int b) {
+            return costs_[g][static_cast<std::size_t>(a)] < costs_[g][static_cast<std::size_t>(b)];
+        });
+        for (const int d : digits) {
+            const float cost = costs_[g][static_cast<std::size_t>(d)];
+            if (cost == kForbidden) break;
+            if (Taken(k, g, d + 1)) continue;
+            digit_[g] = d + 1;
+            Visit(k + 1, sofar + cost);
+            digit_[g] = 0;
+        }
+    }
+
+    bool Taken(std::size_t k, std::size_t g, int digit) const {
+        for (std::size_t i = 0; i < k; ++i)
+            if (mustDiffer_[g][order_[i]] && digit_[order_[i]] == digit) return true;
+        return false;
+    }
+
+    const std::vector<DigitCosts>& costs_;
+    const std::vector<std::vector<bool>>& mustDiffer_;
+    std::vector<std::size_t> order_;
+    std::vector<float> floor_;
+    std::vector<int> digit_, best_;
+    float bestTotal_ = kForbidden;
+    long steps_ = 0;
+};
+
+std::vector<int> EachOwnBest(const std::vector<DigitCosts>& costs) {
+    std::vector<int> digits;
+    for (const DigitCosts& c : costs)
+        digits.push_back(static_cast<int>(std::min_element(c.begin(), c.end()) - c.begin()) + 1);
+    return digits;
+}
+
+}  // namespace
+
+DigitCosts CostsOf(const Shape& shape) {
+    DigitCosts costs;
+    costs.fill(kForbidden);
+    for (const DigitTemplate& t : DigitTemplates()) {
+        float& c = costs[static_cast<std::size_t>(t.Digit - 1)];
+        c = std::min(c, ShapeDistance(shape, t.Drawing));
+    }
+    return costs;
+}
+
+Naming NameGroups(const std::vector<DigitCosts>& costs, const std::vector<std::vector<bool>>& mustDiffer) {
+    Naming naming;
+    float total = 0;
+    naming.Digit = Search(costs, mustDiffer).Run(total);
+    if (naming.Digit.empty()) {
+        // More groups that must differ than there are digits: not a board
+        // anyone could play, so every group says what it looks like and is
+        // marked for the player to check.
+        naming.Digit = EachOwnBest(costs);
+        naming.Doubtful.assign(costs.size(), true);
+        return naming;
+    }
+    naming.Doubtful.assign(costs.size(), false);
+    for (std::size_t g = 0; g < costs.size(); ++g) {
+        const auto d = static_cast<std::size_t>(naming.Digit[g] - 1);
+        if (costs[g][d] > kUnlikeAnyDigit) {
+            naming.Doubtful[g] = true;
+            continue;
+        }
+        std::vector<DigitCosts> without = costs;
+        without[g][d] = kForbidden;
+        float otherTotal = 0;
+        Search(without, mustDiffer).Run(otherTotal);
+        naming.Doubtful[g] = otherTotal - total < kDoubtMargin;
+    }
+    return naming;
+}
+
+}  // namespace devyatik::reader

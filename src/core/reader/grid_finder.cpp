@@ -1,0 +1,183 @@
+#include "grid_finder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace devyatik::reader {
+namespace {
+
+// The board's corner lies within this many pixels of the picture's corner:
+// the pointer rests at most a few pixels wide of the reference point, and
+// twice that is still read.
+constexpr int kMaxOffset = 12;
+// A line is looked for this far either side of where the lattice puts it.
+constexpr int kLineSlack = 3;
+// Lines up to 7 px thick are ridges at one of these half-widths.
+constexpr std::array<int, 4> kRidgeReach{1, 2, 3, 4};
+// The profile value is the level that 70 % of a line's pixels reach: lines
+// are broken only where thicker lines cross them and at a cut-off corner.
+constexpr double kLineCoverage = 0.70;
+// Faintest line taken: a 1-px light grey line on white measured 25-40.
+constexpr int kMinLineStrength = 12;
+// A line must stand this many times above the picture's usual column.
+constexpr int kLineOverBackground = 3;
+// Of the ten lines, at least this many must be seen (both borders can be cut
+// off by a capture a pixel or two wide of the board).
+constexpr int kMinLinesSeen = 8;
+// Every second line of pixels across the lines is enough to see them: a grid
+// line crosses them all.
+constexpr int kSampleStep = 2;
+
+// The profile value of a line of pixels is the level that kLineCoverage of
+// its ridge responses reach, read off a histogram of them.
+int CoveredLevel(const std::array<int, 256>& histogram, int count) {
+    const int wanted = static_cast<int>(static_cast<double>(count) * kLineCoverage);
+    int seen = 0;
+    for (int v = 255; v > 0; --v) {
+        seen += histogram[static_cast<std::size_t>(v)];
+        if (seen >= wanted) return v;
+    }
+    return 0;
+}
+
+// Ridge responses along one line of pixels (`step` apart in the planes):
+// how much each pixel differs from both its neighbours `d` away, at the best d.
+void RidgeResponses(const Picture& p, std::size_t first, std::size_t step, int length, std::vector<int>& apart,
+                    std::vector<int>& out) {
+    std::fill(out.begin(), out.begin() + length, 0);
+    for (const int d : kRidgeReach) {
+        // apart[i]: how unlike pixel i and pixel i + d are.
+        for (int i = 0; i + d < length; ++i)
+            apart[static_cast<std::size_t>(i)] = p.Distance(first + static_cast<std::size_t>(i) * step,
+                                                            first + static_cast<std::size_t>(i + d) * step);
+        for (int i = d; i + d < length; ++i)
+            out[static_cast<std::size_t>(i)] = std::max(out[static_cast<std::size_t>(i)],
+                                                        std::min(apart[static_cast<std::size_t>(i - d)],
+                                                                 apart[static_cast<std::size_t>(i)]));
+    }
+}
+
+// Responses are taken along lines of pixels in the direction across the
+// lines sought, each added to the histogram of the line of pixels it lies on.
+std::vector<int> Profile(const Picture& p, bool columns) {
+    const int length = columns ? p.Width : p.Height;
+    const int across = columns ? p.Height : p.Width;
+    std::vector<std::array<int, 256>> histograms(static_cast<std::size_t>(length));
+    std::vector<int> apart(static_cast<std::size_t>(length)), response(static_cast<std::size_t>(length));
+    int sampled = 0;
+    for (int j = 0; j < across; j += kSampleStep, ++sampled) {
+        const std::size_t first = columns ? p.At(0, j) : p.At(j, 0);
+        const std::size_t step = columns ? 1 : static_cast<std::size_t>(p.Width);
+        RidgeResponses(p, first, step, length, apart, response);
+        for (int i = 0; i < length; ++i)
+            ++histograms[static_cast<std::size_t>(i)][static_cast<std::size_t>(response[static_cast<std::size_t>(i)])];
+    }
+    std::vector<int> profile(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i)
+        profile[static_cast<std::size_t>(i)] = CoveredLevel(histograms[static_cast<std::size_t>(i)], sampled);
+    return profile;
+}
+
+int Median(std::vector<int> values) {
+    if (values.empty()) return 0;
+    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
+
+int ValueAt(const std::vector<int>& profile, int i) {
+    return i >= 0 && i < static_cast<int>(profile.size()) ? profile[static_cast<std::size_t>(i)] : 0;
+}
+
+// The lattice offset whose ten positions (each give or take one pixel)
+// collect the most line strength.
+int BestOffset(const std::vector<int>& profile) {
+    int best = 0;
+    long bestScore = -1;
+    for (int offset = -kMaxOffset; offset <= kMaxOffset; ++offset) {
+        long score = 0;
+        for (int k = 0; k < 10; ++k) {
+            const int at = offset + k * kCellPitch;
+            score += std::max({ValueAt(profile, at - 1), ValueAt(profile, at), ValueAt(profile, at + 1)});
+        }
+        if (score > bestScore || (score == bestScore && std::abs(offset) < std::abs(best))) {
+            bestScore = score;
+            best = offset;
+        }
+    }
+    return best;
+}
+
+struct SeenLine {
+    bool seen = false;
+    int at = 0;
+    int width = 0;
+};
+
+// The strongest ridge near `expected`; a thick line's middle is the middle of
+// its run of strong values.
+SeenLine LookForLine(const std::vector<int>& profile, int expected, int threshold) {
+    const int n = static_cast<int>(profile.size());
+    int peak = -1;
+    for (int i = std::max(0, expected - kLineSlack); i <= std::min(n - 1, expected + kLineSlack); ++i)
+        if (peak < 0 || profile[static_cast<std::size_t>(i)] > profile[static_cast<std::size_t>(peak)]) peak = i;
+    if (peak < 0 || profile[static_cast<std::size_t>(peak)] < threshold) return {};
+    const int half = (profile[static_cast<std::size_t>(peak)] + 1) / 2;
+    int from = peak, to = peak;
+    while (from > 0 && profile[static_cast<std::size_t>(from - 1)] >= half) --from;
+    while (to + 1 < n && profile[static_cast<std::size_t>(to + 1)] >= half) ++to;
+    return {true, (from + to + 1) / 2, to - from + 1};
+}
+
+}  // namespace
+
+std::vector<int> ColumnProfile(const Picture& p) { return Profile(p, true); }
+
+std::vector<int> RowProfile(const Picture& p) { return Profile(p, false); }
+
+std::optional<Lines> FindLines(const std::vector<int>& profile) {
+    if (profile.size() < static_cast<std::size_t>(kMinLinesSeen * kCellPitch)) return std::nullopt;
+    const int threshold = std::max(kMinLineStrength, kLineOverBackground * Median(profile));
+    const int offset = BestOffset(profile);
+
+    std::array<SeenLine, 10> seen{};
+    int count = 0;
+    for (int k = 0; k < 10; ++k) {
+        seen[static_cast<std::size_t>(k)] = LookForLine(profile, offset + k * kCellPitch, threshold);
+        count += seen[static_cast<std::size_t>(k)].seen;
+    }
+    if (count < kMinLinesSeen) return std::nullopt;
+
+    // Lines not seen go where the seen ones put the lattice.
+    std::vector<int> drift, widths;
+    for (int k = 0; k < 10; ++k) {
+        const SeenLine& s = seen[static_cast<std::size_t>(k)];
+        if (!s.seen) continue;
+        drift.push_back(s.at - (offset + k * kCellPitch));
+        widths.push_back(s.width);
+    }
+    const int shift = Median(drift);
+    const int width = Median(widths);
+    Lines lines;
+    for (int k = 0; k < 10; ++k) {
+        const SeenLine& s = seen[static_cast<std::size_t>(k)];
+        lines.At[static_cast<std::size_t>(k)] = s.seen ? s.at : offset + k * kCellPitch + shift;
+        lines.Width[static_cast<std::size_t>(k)] = s.seen ? s.width : width;
+    }
+    for (int k = 1; k < 10; ++k) {
+        const int gap = lines.At[static_cast<std::size_t>(k)] - lines.At[static_cast<std::size_t>(k - 1)];
+        if (std::abs(gap - kCellPitch) > kLineSlack) return std::nullopt;
+    }
+    return lines;
+}
+
+std::optional<Grid> FindGrid(const Picture& picture) {
+    const auto columns = FindLines(ColumnProfile(picture));
+    if (!columns) return std::nullopt;
+    const auto rows = FindLines(RowProfile(picture));
+    if (!rows) return std::nullopt;
+    return Grid{*columns, *rows};
+}
+
+}  // namespace devyatik::reader

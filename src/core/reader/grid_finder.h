@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "picture.h"
+
+namespace devyatik::reader {
+
+inline constexpr int kCellPitch = 53;  // the game's cells, in screen pixels
+
+// The ten lines across one direction of the board: where each one's middle
+// lies in the picture and how thick it is. Lines cut off by the picture's
+// edge are placed where the others say they must be.
+struct Lines {
+    std::array<int, 10> At{};
+    std::array<int, 10> Width{};
+};
+
+struct Grid {
+    Lines Columns;  // the vertical lines, left to right
+    Lines Rows;     // the horizontal lines, top to bottom
+};
+
+// How line-like each column (or row) of the picture is: for every pixel, how
+// much it stands out from its neighbours on both sides at once, taken at the
+// level that most of the column reaches. A grid line runs the whole board and
+// scores high; a digit's stroke covers a small part of a column, and the edge
+// of a tinted row or a filled cell is a step, not a ridge.
+std::vector<int> ColumnProfile(const Picture& picture);
+std::vector<int> RowProfile(const Picture& picture);
+
+// Finds the ten lines with 53-pixel spacing in a profile, the first one near
+// position 0. Empty when the profile shows no such lattice.
+std::optional<Lines> FindLines(const std::vector<int>& profile);
+
+std::optional<Grid> FindGrid(const Picture& picture);
+
+}  // namespace devyatik::reader
