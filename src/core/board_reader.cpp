@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "move_text.h"
 #include "reader/cell_glyph.h"
 #include "reader/digit_naming.h"
 #include "reader/glyph_groups.h"
@@ -49,6 +50,16 @@ std::string BoardReading::Text() const {
 
 int BoardReading::DoubtfulCount() const {
     return static_cast<int>(std::count(Doubtful.begin(), Doubtful.end(), true));
+}
+
+std::string DoubtfulCellsText(const BoardReading& reading) {
+    std::string text;
+    for (int i = 0; i < 81; ++i) {
+        if (!reading.Doubtful[static_cast<std::size_t>(i)]) continue;
+        if (!text.empty()) text += ", ";
+        text += CellName(i % 9, i / 9);
+    }
+    return text;
 }
 
 std::optional<BoardReading> ReadBoard(const Bitmap& capture) {

@@ -34,4 +34,7 @@ struct BoardReading {
 // 53 pixels. Empty when no board is found in it; it never invents one.
 std::optional<BoardReading> ReadBoard(const Bitmap& capture);
 
+// The doubtful cells named as moves name them, "3x5, 7x1"; empty when none.
+std::string DoubtfulCellsText(const BoardReading& reading);
+
 }  // namespace devyatik

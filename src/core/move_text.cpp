@@ -2,9 +2,10 @@
 
 namespace devyatik {
 
+std::string CellName(int x, int y) { return std::to_string(x + 1) + "x" + std::to_string(y + 1); }
+
 std::string MoveText(TCellInfo step) {
-    return "Ячейка: " + std::to_string(step.Point.x + 1) + "x" + std::to_string(step.Point.y + 1) +
-           ", Цифра: " + std::to_string(step.Value);
+    return "Ячейка: " + CellName(step.Point.x, step.Point.y) + ", Цифра: " + std::to_string(step.Value);
 }
 
 }  // namespace devyatik

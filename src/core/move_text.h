@@ -10,4 +10,7 @@ namespace devyatik {
 // column first, e.g. "Ячейка: 3x5, Цифра: 7". UTF-8.
 std::string MoveText(TCellInfo step);
 
+// A cell as the move text names it, column then row from 1: "3x5".
+std::string CellName(int x, int y);
+
 }  // namespace devyatik

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
+#include <QToolTip>
 
 #include "bevel_panel.h"
 #include "deduction_hint.h"
@@ -122,9 +124,24 @@ QString TfrmMain::AskBoardText() {
     dialog.setWindowTitle(QStringLiteral("Судоку"));
     dialog.setLabelText(QStringLiteral("Ввод чисел карты:"));
     dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextValue(QString());
-    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(255);
+    // The board read from the capture is offered selected: Enter takes it,
+    // and typing replaces it whole.
+    dialog.setTextValue(CaptureReading_ ? QString::fromStdString(CaptureReading_->Text()) : QString());
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        edit->setMaxLength(255);
+        if (CaptureReading_) ShowDoubts(*CaptureReading_, edit);
+    }
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+void TfrmMain::ShowDoubts(const BoardReading& reading, QLineEdit* edit) {
+    const std::string cells = DoubtfulCellsText(reading);
+    if (cells.empty()) return;
+    edit->setToolTip(QStringLiteral("Проверьте по игре ячейки: ") + QString::fromStdString(cells));
+    // Said at once, not only when the pointer happens to rest on the box.
+    QTimer::singleShot(0, edit, [edit] {
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), edit->toolTip(), edit);
+    });
 }
 
 void TfrmMain::btn1Click() {
@@ -140,12 +157,18 @@ void TfrmMain::btn1Click() {
 void TfrmMain::btn2Click() {
     Guarded([this] {
         if (const auto problem = Desktop_.CaptureProblem()) {
+            CaptureReading_.reset();
             ShowNotice(QStringLiteral("Снимок экрана недоступен.\n\n") + QString::fromStdString(*problem));
             return;
         }
+        CaptureReading_.reset();
         const bool copied = Helper_->Prepare();
         Image1->setPixmap(ToPixmap(Helper_->BMP()));
-        if (!copied) ShowNotice(QStringLiteral("Не удалось скопировать этот участок экрана."));
+        if (!copied) {
+            ShowNotice(QStringLiteral("Не удалось скопировать этот участок экрана."));
+            return;
+        }
+        CaptureReading_ = ReadBoard(Helper_->BMP());
     });
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QWidget>
 
+#include "board_reader.h"
 #include "desktop.h"
 #include "helper.h"
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace devyatik {
@@ -52,12 +55,15 @@ private:
     void PanelDblClick(TMyPanel* sender);
 
     QString AskBoardText();
+    void ShowDoubts(const BoardReading& reading, QLineEdit* edit);
     void ShowError(const QString& message);
     void ShowNotice(const QString& message);
     template <typename Command> void Guarded(Command&& command);
 
     Desktop& Desktop_;
     std::unique_ptr<THelper> Helper_;
+    // The board read from the last capture, offered when the board is typed.
+    std::optional<BoardReading> CaptureReading_;
     std::vector<TMyPanel*> Panels_;
 };
 

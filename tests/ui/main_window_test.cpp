@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -41,7 +42,7 @@ void AnswerNextModal(std::function<void(QWidget*)> answer) {
 // Types `text` into the "Карта чисел" box and presses Enter, or Escape when
 // `cancel`; returns what the box showed.
 struct BoxSeen {
-    QString title, prompt, initial;
+    QString title, prompt, initial, selected, toolTip;
     int maxLength = 0;
 };
 
@@ -51,13 +52,57 @@ BoxSeen LoadThroughInputBox(TfrmMain& w, const QString& text, bool cancel = fals
         auto* dialog = qobject_cast<QInputDialog*>(modal);
         QVERIFY(dialog != nullptr);
         auto* edit = dialog->findChild<QLineEdit*>();
-        seen = {dialog->windowTitle(), dialog->labelText(), edit->text(), edit->maxLength()};
+        seen = {dialog->windowTitle(), dialog->labelText(), edit->text(), edit->selectedText(), edit->toolTip(),
+                edit->maxLength()};
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, cancel ? Qt::Key_Escape : Qt::Key_Return);
     });
     w.btn1->click();
     return seen;
 }
+
+// A game's board as a screen shows it: 53-px cells, thin lines and thick
+// block borders, the digits of `board` centred; a cell given as '#' holds a
+// 9 drawn so small that it might be a pencil mark.
+Bitmap GameBoardPicture(const QString& board) {
+    QImage image(477 + 80, 477 + 80, QImage::Format_ARGB32);
+    image.fill(QColor(214, 222, 235));
+    QPainter p(&image);
+    p.translate(40, 40);
+    p.fillRect(0, 0, 477, 477, Qt::white);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(30);
+    p.setFont(font);
+    for (int i = 0; i < 81; ++i) {
+        const QRect cell(i % 9 * 53, i / 9 * 53, 53, 53);
+        QFont face = font;
+        if (board[i] == u'#') face.setPixelSize(18);
+        p.setFont(face);
+        if (board[i] != u'0') p.drawText(cell, Qt::AlignCenter, board[i] == u'#' ? QStringLiteral("9") : QString(board[i]));
+    }
+    for (int k = 0; k <= 9; ++k) {
+        p.setPen(QPen(QColor(40, 40, 40), k % 3 == 0 ? 3 : 1));
+        p.drawLine(k * 53, 0, k * 53, 477);
+        p.drawLine(0, k * 53, 477, k * 53);
+    }
+    p.end();
+    Bitmap bitmap;
+    bitmap.Resize(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            bitmap.Pixels[static_cast<std::size_t>(y * image.width() + x)] = image.pixel(x, y);
+    return bitmap;
+}
+
+// A desktop showing the game at (300, 200), the pointer on its reference
+// point: on the board's top edge, one cell right of its corner.
+struct GameOnScreen {
+    explicit GameOnScreen(const QString& board) : desktop({300 + 40 + 53, 200 + 40}) {
+        desktop.picture = GameBoardPicture(board);
+        desktop.pictureAt = {300, 200};
+    }
+    RecordingDesktop desktop;
+};
 
 QString Captions(const TfrmMain& w) {
     QString s;
@@ -332,6 +377,54 @@ private slots:
         QCOMPARE(shown.pixel(0, 0), RecordingDesktop::ScreenPixel(547, 300));
         QCOMPARE(shown.pixel(104, 104), RecordingDesktop::ScreenPixel(651, 404));
         QCOMPARE(w.Image1->size(), QSize(105, 105));  // a window on the picture's corner
+    }
+
+    void theBoxOffersTheBoardReadFromTheCapture() {
+        GameOnScreen game(kPuzzle);
+        TfrmMain w(game.desktop);
+        w.btn2->click();
+        const BoxSeen seen = LoadThroughInputBox(w, QString());  // Enter takes what is offered
+        QCOMPARE(seen.initial, kPuzzle);
+        QCOMPARE(seen.selected, kPuzzle);  // typing replaces it whole
+        QCOMPARE(seen.toolTip, QString());
+        QCOMPARE(seen.title, QStringLiteral("Судоку"));
+        QCOMPARE(seen.prompt, QStringLiteral("Ввод чисел карты:"));
+        QCOMPARE(BoardDigits(w), kPuzzle);
+        QCOMPARE(Captions(w), kPuzzle);
+
+        // Typed text replaces the offer.
+        const QString other = QString(kPuzzle).replace(u'5', u'0');
+        LoadThroughInputBox(w, other);
+        QCOMPARE(BoardDigits(w), other);
+    }
+
+    void doubtfulCellsAreNamedOnTheBox() {
+        QString board = kPuzzle;
+        board[1 * 9 + 4] = u'#';  // 5x2: a 9, or a pencil mark?
+        GameOnScreen game(board);
+        TfrmMain w(game.desktop);
+        w.btn2->click();
+        const BoxSeen seen = LoadThroughInputBox(w, QString(), true);
+        QCOMPARE(seen.toolTip, QStringLiteral("Проверьте по игре ячейки: 5x2"));
+        QCOMPARE(seen.initial.size(), 81);
+        QCOMPARE(QStringView(seen.initial).left(13), QStringView(kPuzzle).left(13));
+    }
+
+    // Without a board in the capture, or when a later capture fails, the box
+    // opens empty as it does before any capture.
+    void theBoxOpensEmptyWithoutABoardRead() {
+        RecordingDesktop noGame({600, 300});
+        TfrmMain w(noGame);
+        w.btn2->click();
+        QCOMPARE(LoadThroughInputBox(w, QString(), true).initial, QString());
+
+        GameOnScreen game(kPuzzle);
+        TfrmMain w2(game.desktop);
+        w2.btn2->click();
+        game.desktop.captureProblem = "the screen went away";
+        AnswerNextModal([](QWidget* box) { qobject_cast<QMessageBox*>(box)->accept(); });
+        w2.btn2->click();
+        QCOMPARE(LoadThroughInputBox(w2, QString(), true).initial, QString());
     }
 
     void aLevelThatCannotMoveTheMouseIsRefused() {

@@ -31,6 +31,12 @@ std::uint32_t RecordingDesktop::ScreenPixel(int x, int y) {
            (static_cast<std::uint32_t>(y & 0xFF) << 8) | 0x5Au;
 }
 
+std::uint32_t RecordingDesktop::ShownPixel(int x, int y) const {
+    const int px = x - pictureAt.X, py = y - pictureAt.Y;
+    if (px >= 0 && py >= 0 && px < picture.Width && py < picture.Height) return picture.Pixel(px, py);
+    return ScreenPixel(x, y);
+}
+
 bool RecordingDesktop::CopyScreen(TPoint topLeft, Bitmap& into) {
     log.push_back("copy " + Point(topLeft) + " " + std::to_string(into.Width) + "x" +
                   std::to_string(into.Height));
@@ -41,7 +47,7 @@ bool RecordingDesktop::CopyScreen(TPoint topLeft, Bitmap& into) {
             const int sx = topLeft.X + x, sy = topLeft.Y + y;
             const bool on = sx >= visible.Left && sx < visible.Right && sy >= visible.Top && sy < visible.Bottom;
             into.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(into.Width) +
-                        static_cast<std::size_t>(x)] = on ? ScreenPixel(sx, sy) : kOffScreenColour;
+                        static_cast<std::size_t>(x)] = on ? ShownPixel(sx, sy) : kOffScreenColour;
         }
     }
     return true;

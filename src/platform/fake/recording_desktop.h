@@ -9,7 +9,8 @@ namespace devyatik {
 
 // A desktop for tests: it logs every call as a line ("move 679,326",
 // "wait 400", ...), keeps a pointer position, never sleeps, and "captures"
-// a synthetic screen whose pixel at (x, y) is ScreenPixel(x, y).
+// a synthetic screen whose pixel at (x, y) is ScreenPixel(x, y), with
+// `picture`, when set, shown at `pictureAt` (a game's window, say).
 class RecordingDesktop final : public Desktop {
 public:
     explicit RecordingDesktop(TPoint pointer = {0, 0}, TRect screen = {0, 0, 1920, 1080});
@@ -24,12 +25,15 @@ public:
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
 
     static std::uint32_t ScreenPixel(int x, int y);
+    std::uint32_t ShownPixel(int x, int y) const;
 
     TPoint pointer;
     TRect screen;
     std::optional<std::string> inputProblem;
     std::optional<std::string> captureProblem;
     std::vector<std::string> log;
+    Bitmap picture;
+    TPoint pictureAt;
 };
 
 }  // namespace devyatik
