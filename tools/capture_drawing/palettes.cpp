@@ -1,0 +1,28 @@
+#include "palettes.h"
+
+namespace devyatik::drawing {
+
+std::vector<Palette> LightPalettes() {
+    //        name                   surround    cell        shaded      cell line   block line  given       entered     pencil      tint        selected    selected ink
+    return {
+        {"light-classic",        0xFFE4E4E4, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFBDBDBD, 0xFF222222, 0xFF000000, 0xFF1A5FB4, 0xFF6E6E6E, 0xFFE3EBF5, 0xFF2F6FDB, 0xFFFFFFFF},
+        {"light-paper",          0xFFB8A888, 0xFFFBF6E9, 0xFFFBF6E9, 0xFFC9B99A, 0xFF6B5A40, 0xFF2B2118, 0xFFB5361B, 0xFF8A7A62, 0xFFF1E3C2, 0xFFC0392B, 0xFFFFF8EE},
+        {"light-shaded-blocks",  0xFFD0D5DC, 0xFFFFFFFF, 0xFFE9EEF4, 0xFFC8CDD3, 0xFF5A6470, 0xFF1C1C1C, 0xFF2E7D32, 0xFF5F6B78, 0xFFFFF3C4, 0xFF00897B, 0xFFFFFFFF},
+        {"light-pastel",         0xFF6A8CAF, 0xFFFFFFFF, 0xFFF3F7FF, 0xFFD4DCE8, 0xFF7D8FB3, 0xFF34495E, 0xFFE67E22, 0xFF95A5A6, 0xFFE8F0FE, 0xFF5B8DEF, 0xFFFFFFFF},
+    };
+}
+
+std::vector<Palette> DarkPalettes() {
+    return {
+        {"dark-charcoal",        0xFF0A0A0A, 0xFF262626, 0xFF262626, 0xFF454545, 0xFF8C8C8C, 0xFFEDEDED, 0xFF6CB4FF, 0xFF9A9A9A, 0xFF2F3845, 0xFFE0E0E0, 0xFF1E1E1E},
+        {"dark-navy",            0xFF0D1420, 0xFF1B2433, 0xFF212C3F, 0xFF34445E, 0xFF8090B0, 0xFFF0F3F8, 0xFFFFC857, 0xFF8EA0BD, 0xFF26344D, 0xFF3D7BD9, 0xFFFFFFFF},
+        {"dark-green",           0xFF000000, 0xFF10221A, 0xFF10221A, 0xFF2E4A3C, 0xFF7FB89A, 0xFFD8F5E0, 0xFFFF8A80, 0xFF7FA08E, 0xFF1B3A2C, 0xFF7FD8A0, 0xFF10221A},
+    };
+}
+
+Palette MonoInkPalette() {
+    return {"light-mono-ink", 0xFFC0C0C0, 0xFFF7F7F7, 0xFFF7F7F7, 0xFFA8A8A8, 0xFF505050,
+            0xFF202020, 0xFF202020, 0xFF777777, 0xFFDDDDDD, 0xFF404040, 0xFFFFFFFF};
+}
+
+}  // namespace devyatik::drawing

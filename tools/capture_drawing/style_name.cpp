@@ -1,0 +1,34 @@
+#include "style_name.h"
+
+namespace devyatik::drawing {
+namespace {
+
+std::string Signed(int v) { return (v < 0 ? "-" : "+") + std::to_string(v < 0 ? -v : v); }
+
+std::string DescribeGrid(const Grid& grid) {
+    const std::string cell = std::to_string(grid.CellLine) + "px";
+    const std::string block = std::to_string(grid.BlockLine) + "px";
+    if (grid.Kind == GridKind::Tiles) {
+        const std::string shape = grid.TileRadius > 0 ? "rounded tiles" : "flat tiles";
+        return shape + " gaps " + (grid.CellLine == grid.BlockLine ? cell : cell + "/" + block);
+    }
+    if (grid.CellLine == grid.BlockLine) return "lines " + cell + " alike";
+    return "lines " + cell + " blocks " + block;
+}
+
+}  // namespace
+
+std::string DescribeStyle(const CaptureStyle& style) {
+    std::string name = style.Colours.Name + " " + style.Face.Name;
+    if (style.EnteredWeight) name += std::string(" (entered ") + WeightName(*style.EnteredWeight) + ")";
+    name += " " + std::to_string(style.DigitHeight) + "px";
+    if (style.DigitFigures == Figures::OldStyle) name += " old-style";
+    name += ", pencil " + std::to_string(style.PencilHeight) + "px";
+    name += ", " + DescribeGrid(style.Lines);
+    name += style.DigitCentring == Centring::Ink ? ", ink-centred" : ", box-centred";
+    name += ", offset(" + Signed(style.Dx) + "," + Signed(style.Dy) + ")";
+    if (style.CaptureSize != kBoardPixels) name += ", capture " + std::to_string(style.CaptureSize) + "px";
+    return name;
+}
+
+}  // namespace devyatik::drawing
