@@ -8,6 +8,15 @@
 //
 //   standin_game --at X,Y --puzzle DIGITS81 --log FILE --board FILE
 //   standin_game --backdrop     a full-screen coloured window to sit on
+//
+// Drawing options, for captures of the board in other looks (none changes
+// what the game does):
+//   --ink-entered COLOR   digits written through the picker in that colour
+//   --pencil              small candidate digits in the empty cells: those
+//                         not yet in the cell's row, column or block
+//   --dark                light digits and lines on dark cells
+//   --select X,Y          that cell (column, row from 0) filled strongly, its
+//                         row, column and block tinted
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -25,36 +34,72 @@ constexpr int kMargin = 40;
 constexpr int kPitch = 53;
 constexpr int kBoard = 9 * kPitch;
 constexpr int kPickerStep = 30;
+constexpr int kDigitPixels = 28;
+constexpr int kPencilPixels = 11;
+
+struct Look {
+    QColor Background{250, 245, 230};
+    QColor CellLine{150, 150, 150};
+    QColor BlockLine{Qt::black};
+    QColor Given{Qt::black};
+    QColor Entered{Qt::black};
+    QColor Pencil{110, 110, 110};
+    QColor Tint{222, 232, 246};
+    QColor Selected{40, 110, 220};
+    QColor SelectedInk{Qt::white};
+    bool PencilMarks = false;
+    std::optional<int> Select;  // a cell, 0..80
+};
+
+Look DarkLook() {
+    Look look;
+    look.Background = QColor(32, 34, 38);
+    look.CellLine = QColor(78, 80, 86);
+    look.BlockLine = QColor(200, 200, 205);
+    look.Given = look.Entered = QColor(232, 232, 232);
+    look.Pencil = QColor(150, 152, 158);
+    look.Tint = QColor(48, 58, 74);
+    look.Selected = QColor(225, 225, 225);
+    look.SelectedInk = QColor(32, 34, 38);
+    return look;
+}
 
 class StandInGame : public QWidget {
 public:
-    StandInGame(const QString& puzzle, QString logPath, QString boardPath)
+    StandInGame(const QString& puzzle, QString logPath, QString boardPath, Look look)
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-          logPath_(std::move(logPath)), boardPath_(std::move(boardPath)) {
+          logPath_(std::move(logPath)), boardPath_(std::move(boardPath)), look_(std::move(look)) {
         setWindowTitle(QStringLiteral("Stand-in game"));
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFixedSize(kBoard + 2 * kMargin, kBoard + 2 * kMargin);
         for (int i = 0; i < 81 && i < puzzle.size(); ++i) cells_[i] = puzzle[i].digitValue() > 0 ? puzzle[i].digitValue() : 0;
+        given_ = cells_;
         SaveBoard();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor(250, 245, 230));
+        p.fillRect(rect(), look_.Background);
         QFont font = p.font();
-        font.setPixelSize(28);
+        font.setPixelSize(kDigitPixels);
         p.setFont(font);
         for (int i = 0; i < 81; ++i) {
             const QRect cell(kMargin + (i % 9) * kPitch, kMargin + (i / 9) * kPitch, kPitch, kPitch);
-            p.setPen(QColor(150, 150, 150));
+            if (look_.Select == i)
+                p.fillRect(cell, look_.Selected);
+            else if (look_.Select && SharesUnit(i, *look_.Select))
+                p.fillRect(cell, look_.Tint);
+            p.setPen(look_.CellLine);
             p.drawRect(cell.adjusted(0, 0, -1, -1));
             if (cells_[i] != 0) {
-                p.setPen(Qt::black);
+                p.setPen(look_.Select == i ? look_.SelectedInk : given_[i] != 0 ? look_.Given : look_.Entered);
                 p.drawText(cell, Qt::AlignCenter, QString::number(cells_[i]));
+            } else if (look_.PencilMarks) {
+                DrawCandidates(p, cell, i);
             }
         }
-        p.setPen(QPen(Qt::black, 3));
+        p.setPen(QPen(look_.BlockLine, 3));
         for (int k = 0; k <= 3; ++k) {
             p.drawLine(kMargin + k * 3 * kPitch, kMargin, kMargin + k * 3 * kPitch, kMargin + kBoard);
             p.drawLine(kMargin, kMargin + k * 3 * kPitch, kMargin + kBoard, kMargin + k * 3 * kPitch);
@@ -105,6 +150,31 @@ protected:
     }
 
 private:
+    static bool SharesUnit(int a, int b) {
+        const int ax = a % 9, ay = a / 9, bx = b % 9, by = b / 9;
+        return ax == bx || ay == by || (ax / 3 == bx / 3 && ay / 3 == by / 3);
+    }
+
+    // Every digit not yet in the cell's row, column or block, on a 3 x 3
+    // keypad laid over the cell: 1 top-left, 9 bottom-right.
+    void DrawCandidates(QPainter& p, const QRect& cell, int i) {
+        bool taken[10] = {};
+        for (int j = 0; j < 81; ++j)
+            if (SharesUnit(i, j)) taken[cells_[j]] = true;
+        p.save();
+        QFont small = p.font();
+        small.setPixelSize(kPencilPixels);
+        p.setFont(small);
+        p.setPen(look_.Select == i ? look_.SelectedInk : look_.Pencil);
+        const int third = kPitch / 3;
+        for (int d = 1; d <= 9; ++d) {
+            if (taken[d]) continue;
+            const QRect spot(cell.left() + 1 + (d - 1) % 3 * third, cell.top() + 1 + (d - 1) / 3 * third, third, third);
+            p.drawText(spot, Qt::AlignCenter, QString::number(d));
+        }
+        p.restore();
+    }
+
     static QPoint PickerCentre(int cell) {
         const int row = cell / 9;
         QPoint c(kMargin + (cell % 9) * kPitch + 26, kMargin + row * kPitch + 26);
@@ -132,14 +202,26 @@ private:
     }
 
     std::array<int, 81> cells_{};
+    std::array<int, 81> given_{};  // the puzzle's own digits; the rest were written in the game
     std::optional<int> picker_;
     QString logPath_;
     QString boardPath_;
+    Look look_;
 };
 
 QString Option(const QStringList& args, const QString& name) {
     const qsizetype i = args.indexOf(name);
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+Look LookFrom(const QStringList& args) {
+    Look look = args.contains(QStringLiteral("--dark")) ? DarkLook() : Look();
+    const QString ink = Option(args, QStringLiteral("--ink-entered"));
+    if (!ink.isEmpty()) look.Entered = QColor(ink);
+    look.PencilMarks = args.contains(QStringLiteral("--pencil"));
+    const QStringList select = Option(args, QStringLiteral("--select")).split(u',');
+    if (select.size() == 2) look.Select = select[1].toInt() * 9 + select[0].toInt();
+    return look;
 }
 
 }  // namespace
@@ -155,7 +237,7 @@ int main(int argc, char** argv) {
         backdrop.show();
         return QApplication::exec();
     }
-    StandInGame game(Option(args, "--puzzle"), Option(args, "--log"), Option(args, "--board"));
+    StandInGame game(Option(args, "--puzzle"), Option(args, "--log"), Option(args, "--board"), LookFrom(args));
     const QStringList at = Option(args, "--at").split(',');
     if (at.size() == 2) game.move(at[0].toInt(), at[1].toInt());
     game.show();
