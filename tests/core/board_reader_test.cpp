@@ -146,7 +146,7 @@ TEST(TakeGlyph, TakesTheMiddleInkWhateverItsColoursAndLeavesPencilMarks) {
     ASSERT_TRUE(ga.Present);
     ASSERT_TRUE(gb.Present);
     EXPECT_EQ(ga.InkHeight, 24);
-    EXPECT_EQ(ga.Pieces, 3);
+    EXPECT_EQ(ga.Stray, 2);  // the pencil marks, left out
     EXPECT_LT(GlyphDistance(ga, gb), 0.02F);  // one drawing in two themes
     EXPECT_FALSE(ga.TouchesEdge);
 }

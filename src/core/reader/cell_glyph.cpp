@@ -10,9 +10,12 @@ namespace {
 // Pixels kept clear of a line's edge: anti-aliased line edges and a grid
 // found a pixel off must not count as ink.
 constexpr int kInset = 2;
-// Ink must lie this near the cell's middle to be the cell's digit. Pencil
-// marks sit a third of a cell (17 px) from it and are narrower than 12 px.
+// The cell's contrast is taken this near its middle, where a digit's ink is.
 constexpr int kMiddle = 8;
+// A digit's ink spans the cell's middle (give or take this much for a short
+// old-style figure or a face that sits a little high); pencil marks away
+// from the middle stop 4 px and more short of it.
+constexpr int kCentreSlack = 2;
 // Below this contrast against the background a cell is empty: the faintest
 // digits drawn (thin faces, grey ink) measured 60 and more.
 constexpr int kMinContrast = 40;
@@ -49,18 +52,16 @@ struct Box {
 
 struct Blot {
     Box box;
-    bool nearMiddle = false;
 };
 
 // 8-connected blots of ink; `label` gets each pixel's blot number + 1.
-std::vector<Blot> FindBlots(const std::vector<std::uint8_t>& ink, int w, int h, const CellBox& c,
-                            std::vector<int>& label) {
+std::vector<Blot> FindBlots(const std::vector<std::uint8_t>& ink, int w, int h, std::vector<int>& label) {
     std::vector<Blot> blots;
     std::vector<int> stack;
     label.assign(ink.size(), 0);
     for (int start = 0; start < w * h; ++start) {
         if (!ink[static_cast<std::size_t>(start)] || label[static_cast<std::size_t>(start)]) continue;
-        Blot blot{{w, h, -1, -1}, false};
+        Blot blot{{w, h, -1, -1}};
         const int id = static_cast<int>(blots.size()) + 1;
         stack.assign(1, start);
         label[static_cast<std::size_t>(start)] = id;
@@ -69,8 +70,6 @@ std::vector<Blot> FindBlots(const std::vector<std::uint8_t>& ink, int w, int h, 
             stack.pop_back();
             const int x = i % w, y = i / w;
             blot.box.Take({x, y, x, y});
-            if (std::abs(c.Left + x - c.CentreX) <= kMiddle && std::abs(c.Top + y - c.CentreY) <= kMiddle)
-                blot.nearMiddle = true;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
@@ -128,22 +127,36 @@ Glyph TakeGlyph(const Picture& p, const CellBox& c) {
     const float level = kInkLevel * static_cast<float>(contrast);
     for (std::size_t i = 0; i < ink.size(); ++i) ink[i] = static_cast<float>(distance[i]) >= level;
     std::vector<int> label;
-    const std::vector<Blot> blots = FindBlots(ink, w, h, c, label);
+    const std::vector<Blot> blots = FindBlots(ink, w, h, label);
 
     std::vector<bool> taken(blots.size(), false);
     Box box{w, h, -1, -1};
+    const Box middle{c.CentreX - c.Left, c.CentreY - c.Top, c.CentreX - c.Left, c.CentreY - c.Top};
+    // Ink against the inside's edge is what is left of a line, a tile's
+    // rounded corner or a gap: a digit stands clear of it.
+    const auto atEdge = [w, h](const Box& b) { return b.left == 0 || b.top == 0 || b.right == w - 1 || b.bottom == h - 1; };
+    for (std::size_t b = 0; b < blots.size(); ++b) {
+        if (atEdge(blots[b].box)) taken[b] = true;
+    }
+    std::vector<bool> edge = taken;
     for (std::size_t b = 0; b < blots.size(); ++b)
-        if (blots[b].nearMiddle) {
+        if (!edge[b] && blots[b].box.Meets(middle, kCentreSlack)) {
             taken[b] = true;
             box.Take(blots[b].box);
         }
     if (box.right < 0) return g;
-    for (std::size_t b = 0; b < blots.size(); ++b) {
-        const Box& o = blots[b].box;
-        if (!taken[b] && o.left >= box.left - kPieceGap && o.right <= box.right + kPieceGap &&
-            o.top >= box.top - kPieceGap && o.bottom <= box.bottom + kPieceGap) {
+    // Pieces of the digit that the ink threshold cut off: inside its extent,
+    // or touching it (a serif face's flag on a 5).
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t b = 0; b < blots.size(); ++b) {
+            const Box& o = blots[b].box;
+            const bool inside = o.left >= box.left - kPieceGap && o.right <= box.right + kPieceGap &&
+                                o.top >= box.top - kPieceGap && o.bottom <= box.bottom + kPieceGap;
+            if (taken[b] || edge[b] || !(inside || o.Meets(box, kPieceGap))) continue;
             taken[b] = true;
             box.Take(o);
+            grew = true;
         }
     }
 
@@ -158,7 +171,9 @@ Glyph TakeGlyph(const Picture& p, const CellBox& c) {
     g.Height = frame.bottom - frame.top + 1;
     g.InkHeight = box.bottom - box.top + 1;
     g.Contrast = contrast;
-    g.Pieces = static_cast<int>(blots.size());
+    for (std::size_t b = 0; b < blots.size(); ++b) g.Stray += !taken[b] && !edge[b];
+    for (std::size_t b = 0; b < blots.size(); ++b)
+        if (edge[b]) taken[b] = false;
     g.TouchesEdge = box.left == 0 || box.top == 0 || box.right == w - 1 || box.bottom == h - 1;
     g.Ink.assign(static_cast<std::size_t>(g.Width * g.Height), 0.0F);
     for (int y = frame.top; y <= frame.bottom; ++y)

@@ -20,16 +20,16 @@ struct CellBox {
 
 CellBox CellInside(const Grid& grid, const Picture& picture, int x, int y);
 
-// What stands in the middle of a cell: the ink connected to the cell's
-// centre, as coverage from 0 (background) to 1 (full ink), whatever the
-// colours. Pencil marks away from the middle are left out.
+// What stands in the middle of a cell: the ink whose extent spans the
+// cell's centre, as coverage from 0 (background) to 1 (full ink), whatever
+// the colours. Pencil marks away from the middle are left out, and counted.
 struct Glyph {
     bool Present = false;
     int Left = 0, Top = 0, Width = 0, Height = 0;  // in picture pixels
     std::vector<float> Ink;                        // Width x Height, row after row
     int InkHeight = 0;                             // the ink alone, without the fringe
     int Contrast = 0;                              // ink against background, 0-255
-    int Pieces = 0;                                // ink blots anywhere in the cell
+    int Stray = 0;                                 // ink blots in the cell beside the glyph
     bool TouchesEdge = false;                      // may run on past the cell's inside
 
 
