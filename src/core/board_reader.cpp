@@ -42,6 +42,10 @@ constexpr float kScaledCopy = 0.25F;
 // This many other ink blots in a cell are pencil marks, whatever stands in
 // its middle (one may be a game's own mark on a digit's cell).
 constexpr int kMarksBeside = 2;
+// Games centre their digits: measured within 4 px in the real faces and 8 px
+// for old-style figures hung below a lining face's baseline. Pencil marks
+// that run together in a column stand 9 px and more off.
+constexpr int kMostOffCentre = 8;
 
 // The height most digits of the board are drawn at: taken from the taller
 // glyphs, so that pencil marks and short old-style figures do not pull it down.
@@ -110,6 +114,7 @@ std::array<bool, 81> DropPencilMarks(std::array<Glyph, 81>& glyphs) {
         // with another mark beside it is one of them, and so is ink with
         // several (marks that run together in the middle of the cell).
         const bool pencil = share < kPencilShare || share > kTallShare || g.Stray >= kMarksBeside ||
+                            g.OffCentre > kMostOffCentre ||
                             (shortGlyph[i] && (g.Stray > 0 || LooksLikePencilMark(g, full)));
         if (pencil) g = Glyph{};
     }

@@ -170,6 +170,8 @@ Glyph TakeGlyph(const Picture& p, const CellBox& c) {
     g.Width = frame.right - frame.left + 1;
     g.Height = frame.bottom - frame.top + 1;
     g.InkHeight = box.bottom - box.top + 1;
+    g.OffCentre = std::max(std::abs(c.Left + (box.left + box.right) / 2 - c.CentreX),
+                           std::abs(c.Top + (box.top + box.bottom) / 2 - c.CentreY));
     g.Contrast = contrast;
     for (std::size_t b = 0; b < blots.size(); ++b) g.Stray += !taken[b] && !edge[b];
     for (std::size_t b = 0; b < blots.size(); ++b)

@@ -28,6 +28,7 @@ struct Glyph {
     int Left = 0, Top = 0, Width = 0, Height = 0;  // in picture pixels
     std::vector<float> Ink;                        // Width x Height, row after row
     int InkHeight = 0;                             // the ink alone, without the fringe
+    int OffCentre = 0;                             // how far the ink's middle is from the cell's, in px
     int Contrast = 0;                              // ink against background, 0-255
     int Stray = 0;                                 // ink blots in the cell beside the glyph
     bool TouchesEdge = false;                      // may run on past the cell's inside
