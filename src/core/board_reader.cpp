@@ -121,11 +121,20 @@ std::array<bool, 81> DropPencilMarks(std::array<Glyph, 81>& glyphs) {
     return shortGlyph;
 }
 
-std::vector<DigitCosts> CostsOfGroups(const GlyphGroups& groups, const std::array<Glyph, 81>& glyphs) {
+std::vector<Shape> ShapesOfGroups(const GlyphGroups& groups, const std::array<Glyph, 81>& glyphs) {
+    std::vector<Shape> shapes;
+    for (const auto& members : groups.Members) shapes.push_back(DescribeGlyph(glyphs[static_cast<std::size_t>(members.front())]));
+    return shapes;
+}
+
+Naming NameAll(const GlyphGroups& groups, const std::array<Glyph, 81>& glyphs) {
+    const std::vector<Shape> shapes = ShapesOfGroups(groups, glyphs);
     std::vector<DigitCosts> costs;
-    for (const auto& members : groups.Members)
-        costs.push_back(CostsOf(DescribeGlyph(glyphs[static_cast<std::size_t>(members.front())])));
-    return costs;
+    for (const Shape& s : shapes) costs.push_back(CostsOf(s));
+    Likeness apart(shapes.size(), std::vector<float>(shapes.size(), 0.0F));
+    for (std::size_t g = 0; g < shapes.size(); ++g)
+        for (std::size_t h = g + 1; h < shapes.size(); ++h) apart[g][h] = apart[h][g] = ShapeDistance(shapes[g], shapes[h]);
+    return NameGroups(costs, groups.MustDiffer, apart);
 }
 
 }  // namespace
@@ -163,7 +172,7 @@ std::optional<BoardReading> ReadBoard(const Bitmap& capture) {
     const std::array<bool, 81> shortGlyph = DropPencilMarks(glyphs);
 
     const GlyphGroups groups = GroupGlyphs(glyphs);
-    const Naming naming = NameGroups(CostsOfGroups(groups, glyphs), groups.MustDiffer);
+    const Naming naming = NameAll(groups, glyphs);
     for (std::size_t i = 0; i < 81; ++i) {
         const int group = groups.GroupOf[i];
         if (group < 0) continue;

@@ -200,7 +200,7 @@ TEST(NameGroups, TheOnePerUnitRuleSettlesWhatTheShapesLeaveOpen) {
     std::vector<std::vector<bool>> differ(3, std::vector<bool>(3, false));
     differ[0][1] = differ[1][0] = true;
 
-    const Naming naming = NameGroups(table, differ);
+    const Naming naming = NameGroups(table, differ, {});
     EXPECT_EQ(naming.Digit, (std::vector<int>{1, 7, 3}));
     EXPECT_EQ(naming.Doubtful, (std::vector<bool>{false, false, true}));
 }
@@ -212,7 +212,7 @@ TEST(NameGroups, MoreGroupsThatDifferThanDigitsAreAllDoubtful) {
         table[g][g % 9] = 0.05F;
     }
     const std::vector<std::vector<bool>> differ(10, std::vector<bool>(10, true));
-    const Naming naming = NameGroups(table, differ);
+    const Naming naming = NameGroups(table, differ, {});
     EXPECT_EQ(naming.Digit[9], 1);
     EXPECT_EQ(naming.Doubtful, std::vector<bool>(10, true));
 }

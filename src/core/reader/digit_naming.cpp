@@ -18,12 +18,17 @@ constexpr float kUnlikeAnyDigit = 0.45F;
 // Bounds the search on a picture that is not a board after all.
 constexpr long kMaxSteps = 200000;
 constexpr float kForbidden = std::numeric_limits<float>::infinity();
+// Two groups named alike cost their unlikeness less this: one digit in a
+// regular and a bold weight measured 0.06-0.25 apart (a few pairs up to
+// 0.42), different digits 0.15-0.8; what counts is the difference between
+// the namings a group could have, each paired with another group.
+constexpr float kAlikeLevel = 0.3F;
 
 // Branch and bound over the groups, most constrained first.
 class Search {
 public:
-    Search(const std::vector<DigitCosts>& costs, const std::vector<std::vector<bool>>& mustDiffer)
-        : costs_(costs), mustDiffer_(mustDiffer), order_(costs.size()) {
+    Search(const std::vector<DigitCosts>& costs, const std::vector<std::vector<bool>>& mustDiffer, const Likeness& apart)
+        : costs_(costs), mustDiffer_(mustDiffer), apart_(apart), order_(costs.size()) {
         std::iota(order_.begin(), order_.end(), std::size_t{0});
         const auto ties = [&](std::size_t g) { return std::count(mustDiffer[g].begin(), mustDiffer[g].end(), true); };
         std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return ties(a) > ties(b); });
@@ -32,10 +37,14 @@ public:
     // The cheapest naming; empty when none exists.
     std::vector<int> Run(float& total) {
         const std::size_t n = order_.size();
+        // What the groups from k on can still cost at the least: each one's
+        // cheapest digit, less every saving its pairs could bring.
         floor_.assign(n + 1, 0.0F);
         for (std::size_t k = n; k-- > 0;) {
-            const DigitCosts& c = costs_[order_[k]];
-            floor_[k] = floor_[k + 1] + *std::min_element(c.begin(), c.end());
+            const std::size_t g = order_[k];
+            float least = *std::min_element(costs_[g].begin(), costs_[g].end());
+            for (std::size_t i = 0; i < k; ++i) least += std::min(0.0F, PairCost(g, order_[i]));
+            floor_[k] = floor_[k + 1] + least;
         }
         digit_.assign(n, 0);
         best_.clear();
@@ -47,6 +56,12 @@ public:
     }
 
 private:
+    // What naming g and h alike costs: it pays for itself when they look alike.
+    float PairCost(std::size_t g, std::size_t h) const {
+        if (apart_.empty() || mustDiffer_[g][h]) return 0.0F;
+        return apart_[g][h] - kAlikeLevel;
+    }
+
     void Visit(std::size_t k, float sofar) {
         if (++steps_ > kMaxSteps || sofar + floor_[k] >= bestTotal_) return;
         if (k == order_.size()) {
@@ -61,23 +76,25 @@ private:
             return costs_[g][static_cast<std::size_t>(a)] < costs_[g][static_cast<std::size_t>(b)];
         });
         for (const int d : digits) {
-            const float cost = costs_[g][static_cast<std::size_t>(d)];
+            float cost = costs_[g][static_cast<std::size_t>(d)];
             if (cost == kForbidden) break;
-            if (Taken(k, g, d + 1)) continue;
+            bool taken = false;
+            for (std::size_t i = 0; i < k && !taken; ++i) {
+                const std::size_t h = order_[i];
+                if (digit_[h] != d + 1) continue;
+                taken = mustDiffer_[g][h];
+                cost += PairCost(g, h);
+            }
+            if (taken) continue;
             digit_[g] = d + 1;
             Visit(k + 1, sofar + cost);
             digit_[g] = 0;
         }
     }
 
-    bool Taken(std::size_t k, std::size_t g, int digit) const {
-        for (std::size_t i = 0; i < k; ++i)
-            if (mustDiffer_[g][order_[i]] && digit_[order_[i]] == digit) return true;
-        return false;
-    }
-
     const std::vector<DigitCosts>& costs_;
     const std::vector<std::vector<bool>>& mustDiffer_;
+    const Likeness& apart_;
     std::vector<std::size_t> order_;
     std::vector<float> floor_;
     std::vector<int> digit_, best_;
@@ -104,10 +121,11 @@ DigitCosts CostsOf(const Shape& shape) {
     return costs;
 }
 
-Naming NameGroups(const std::vector<DigitCosts>& costs, const std::vector<std::vector<bool>>& mustDiffer) {
+Naming NameGroups(const std::vector<DigitCosts>& costs, const std::vector<std::vector<bool>>& mustDiffer,
+                  const Likeness& apart) {
     Naming naming;
     float total = 0;
-    naming.Digit = Search(costs, mustDiffer).Run(total);
+    naming.Digit = Search(costs, mustDiffer, apart).Run(total);
     if (naming.Digit.empty()) {
         // More groups that must differ than there are digits: not a board
         // anyone could play, so every group says what it looks like and is
@@ -126,7 +144,7 @@ Naming NameGroups(const std::vector<DigitCosts>& costs, const std::vector<std::v
         std::vector<DigitCosts> without = costs;
         without[g][d] = kForbidden;
         float otherTotal = 0;
-        Search(without, mustDiffer).Run(otherTotal);
+        Search(without, mustDiffer, apart).Run(otherTotal);
         naming.Doubtful[g] = otherTotal - total < kDoubtMargin;
     }
     return naming;

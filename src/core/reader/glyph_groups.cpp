@@ -9,10 +9,10 @@
 namespace devyatik::reader {
 namespace {
 
-// Glyphs of one digit in one capture measured at most 0.05 apart (the same
-// drawing in two inks, the fringe rounded differently); different digits of
-// one face 0.3 and more.
-constexpr float kSameDrawing = 0.15F;
+// Glyphs of one drawing in one capture measured at most 0.03 apart (in two
+// inks, the fringe rounded differently); different digits from 0.12 on (a 3
+// and an 8 of a small bold face).
+constexpr float kSameDrawing = 0.05F;
 
 bool ShareUnit(int a, int b) {
     return CellX(a) == CellX(b) || CellY(a) == CellY(b) ||

@@ -28,8 +28,8 @@ float ShapeDistance(const Shape& a, const Shape& b);
 
 // How unlike two glyphs of one capture are, pixel by pixel: glyphs of one
 // digit drawn by one game are identical whatever their ink, so this is near
-// 0 for them and 0.3 or more for different digits (anything above 0.25 is
-// only known to be above it).
+// 0 for them (under 0.03) and 0.12 or more for different digits (anything
+// above 0.25 is only known to be above it).
 float GlyphDistance(const Glyph& a, const Glyph& b);
 
 }  // namespace devyatik::reader
