@@ -8,11 +8,11 @@ JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Debian 12 packages the build, the tests and the benchmarks need: the toolchain, Qt 6 and
-# Xlib/XTest for the window and the mouse, GoogleTest, RapidJSON, and for the
+# Xlib/XTest for the window and the mouse, GoogleTest, RapidJSON, libpng for image files, and for the
 # end-to-end tests an X server, xdotool and ImageMagick. fonts-wine brings a
 # Tahoma, the face the window was laid out for. MinGW-w64 cross-compiles the
 # core and the Windows backend (run under wine where wine is installed).
-PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev rapidjson-dev \
+PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev rapidjson-dev libpng-dev \
             qt6-base-dev libx11-dev libxtst-dev \
             xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-wine \
             fonts-dejavu-extra fonts-urw-base35 fonts-liberation2 fonts-freefont-ttf fonts-roboto-unhinted \

@@ -14,12 +14,14 @@
 #endif
 
 #include "board_runner.h"
+#include "image_reader.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "Usage: devyatik-cli [--json] solve [BOARD...]\n"
     "       devyatik-cli [--json] next BOARD\n"
+    "       devyatik-cli [--json] read IMAGE...\n"
     "       devyatik-cli --help | --version\n"
     "\n"
     "A BOARD is 81 characters, row after row from the top: 1-9 for a digit,\n"
@@ -28,11 +30,18 @@ constexpr std::string_view kUsage =
     "  solve   make moves until none is found and print them with the final board;\n"
     "          with no BOARD, read one board per line from standard input\n"
     "  next    print the single next move\n"
+    "  read    print the BOARD in each IMAGE, a PNG capture whose top-left corner is\n"
+    "          the board's (as \"Координаты\" takes it), one line per image; cells\n"
+    "          that may be misread are named on standard error, column x row\n"
     "  --json  one JSON object per board, one per line:\n"
     "          {\"input\", \"moves\": [{\"x\", \"y\", \"digit\", \"deduction\"}], \"final\", \"solved\"}\n"
-    "          or {\"input\", \"error\"} for a board that cannot be read\n"
+    "          or {\"input\", \"error\"} for a board that cannot be read;\n"
+    "          for read, one per image:\n"
+    "          {\"image\", \"board\", \"doubtful\": [{\"x\", \"y\"}], \"grid\": {\"x\", \"y\", \"columns\", \"rows\"}}\n"
+    "          or {\"image\", \"error\"}\n"
     "\n"
-    "Exit status: 0 when every board was read, 1 when any was rejected, 2 for a usage error.\n";
+    "Exit status: 0 when every board or image was read, 1 when any was not,\n"
+    "2 for a usage error.\n";
 
 int UsageError(std::string_view message) {
     std::fprintf(stderr, "devyatik-cli: %.*s\n", static_cast<int>(message.size()), message.data());
@@ -45,7 +54,7 @@ int UsageError(std::string_view message) {
 int main(int argc, char** argv) {
     devyatik::cli::Options options;
     std::string_view command;
-    std::vector<std::string_view> boards;
+    std::vector<std::string_view> operands;  // boards, or images for read
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -63,12 +72,18 @@ int main(int argc, char** argv) {
         } else if (command.empty()) {
             command = arg;
         } else {
-            boards.push_back(arg);
+            operands.push_back(arg);
         }
     }
-    if (command.empty()) return UsageError("missing command: solve or next");
+    if (command.empty()) return UsageError("missing command: solve, next or read");
+    if (command == "read") {
+        if (operands.empty()) return UsageError("read takes one or more IMAGE files");
+        const bool allRead = devyatik::cli::ReadImages(operands, options.json, stdout, stderr);
+        std::fflush(stdout);
+        return allRead ? 0 : 1;
+    }
     if (command == "next") {
-        if (boards.size() != 1) return UsageError("next takes exactly one BOARD");
+        if (operands.size() != 1) return UsageError("next takes exactly one BOARD");
         options.singleMove = true;
     } else if (command != "solve") {
         return UsageError("unknown command '" + std::string(command) + "'");
@@ -79,11 +94,11 @@ int main(int argc, char** argv) {
     if (!isatty(fileno(stdout))) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     devyatik::cli::BoardRunner runner(options, stdout, stderr);
     bool allLoaded = true;
-    if (boards.empty()) {
+    if (operands.empty()) {
         std::ios::sync_with_stdio(false);
         allLoaded = devyatik::cli::ProcessLines(std::cin, runner);
     } else {
-        for (const auto board : boards) allLoaded = runner.Process(board) && allLoaded;
+        for (const auto board : operands) allLoaded = runner.Process(board) && allLoaded;
     }
     std::fflush(stdout);
     return allLoaded ? 0 : 1;

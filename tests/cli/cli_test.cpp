@@ -3,14 +3,10 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "run_cli.h"
 
 namespace {
 
@@ -19,48 +15,9 @@ const std::string kPuzzle =
 const std::string kSolution =
     "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-    std::string q = "'";
-    for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-Result RunCli(const std::vector<std::string>& args, const std::string& input = "") {
-    // ctest runs each test as its own process, several at once.
-    const std::string stem = ::testing::TempDir() + "/devyatik_cli_" + std::to_string(getpid()) + "_";
-    const std::string in = stem + "in", out = stem + "out", err = stem + "err";
-    std::ofstream(in, std::ios::binary) << input;
-    std::string cmd = DEVYATIK_CLI;
-    for (const auto& a : args) {
-        cmd += ' ';
-        cmd += Quote(a);
-    }
-    cmd += " <" + in + " >" + out + " 2>" + err;
-    const int raw = std::system(cmd.c_str());
-    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
-    for (const auto& path : {in, out, err}) std::remove(path.c_str());
-    return result;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream s(text);
-    for (std::string line; std::getline(s, line);) lines.push_back(line);
-    return lines;
-}
+using devyatik::test::Lines;
+using devyatik::test::Result;
+using devyatik::test::RunCli;
 
 TEST(Cli, JsonGivesOneObjectPerBoardInInputOrder) {
     const std::string bad = kPuzzle.substr(0, 9) + "x" + kPuzzle.substr(10);
@@ -141,6 +98,7 @@ TEST(Cli, UsageErrorsAndInformation) {
         {{"next"}, 2, "", "next takes exactly one BOARD"},
         {{"next", kPuzzle, kPuzzle}, 2, "", "next takes exactly one BOARD"},
         {{"next", "123"}, 1, "", "board 1: expected 81 characters, found 3"},
+        {{"--json", "read"}, 2, "", "read takes one or more IMAGE files"},
     };
     for (const auto& c : cases) {
         const Result r = RunCli(c.args);
