@@ -34,7 +34,7 @@ constexpr float kShortShare = 0.8F;
 constexpr float kTallShare = 1.35F;
 // Pencil marks are drawn fainter than digits in most games (grey on white:
 // 0.5-0.65 of the digits' contrast); digits in two inks measured 0.8 and more.
-constexpr float kFaintShare = 0.75F;
+constexpr float kFaintShare = 0.65F;
 // A short glyph this like a full-size one of the board is that digit drawn
 // small, a pencil mark: measured 0.08-0.12 for a mark and its digit in one
 // face, 0.4 and more between an old-style 1 or 2 and any full-size digit.
@@ -181,7 +181,7 @@ std::optional<BoardReading> ReadBoard(const Bitmap& capture) {
         // Only the old-style 1 and 2 are drawn short; any other short digit
         // may be a pencil mark after all.
         const bool oddlyShort = shortGlyph[i] && digit != 1 && digit != 2;
-        reading.Doubtful[i] = naming.Doubtful[static_cast<std::size_t>(group)] || oddlyShort || glyphs[i].TouchesEdge;
+        reading.Doubtful[i] = naming.Doubtful[static_cast<std::size_t>(group)] || oddlyShort;
     }
     return reading;
 }

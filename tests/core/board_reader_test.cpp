@@ -148,7 +148,6 @@ TEST(TakeGlyph, TakesTheMiddleInkWhateverItsColoursAndLeavesPencilMarks) {
     EXPECT_EQ(ga.InkHeight, 24);
     EXPECT_EQ(ga.Stray, 2);  // the pencil marks, left out
     EXPECT_LT(GlyphDistance(ga, gb), 0.02F);  // one drawing in two themes
-    EXPECT_FALSE(ga.TouchesEdge);
 }
 
 TEST(TakeGlyph, EmptyCellsStayEmpty) {

@@ -63,7 +63,7 @@ BoxSeen LoadThroughInputBox(TfrmMain& w, const QString& text, bool cancel = fals
 
 // A game's board as a screen shows it: 53-px cells, thin lines and thick
 // block borders, the digits of `board` centred; a cell given as '#' holds a
-// 9 drawn so small that it might be a pencil mark.
+// letter, like no digit.
 Bitmap GameBoardPicture(const QString& board) {
     QImage image(477 + 80, 477 + 80, QImage::Format_ARGB32);
     image.fill(QColor(214, 222, 235));
@@ -75,10 +75,7 @@ Bitmap GameBoardPicture(const QString& board) {
     p.setFont(font);
     for (int i = 0; i < 81; ++i) {
         const QRect cell(i % 9 * 53, i / 9 * 53, 53, 53);
-        QFont face = font;
-        if (board[i] == u'#') face.setPixelSize(18);
-        p.setFont(face);
-        if (board[i] != u'0') p.drawText(cell, Qt::AlignCenter, board[i] == u'#' ? QStringLiteral("9") : QString(board[i]));
+        if (board[i] != u'0') p.drawText(cell, Qt::AlignCenter, board[i] == u'#' ? QStringLiteral("Ж") : QString(board[i]));
     }
     for (int k = 0; k <= 9; ++k) {
         p.setPen(QPen(QColor(40, 40, 40), k % 3 == 0 ? 3 : 1));
@@ -400,7 +397,7 @@ private slots:
 
     void doubtfulCellsAreNamedOnTheBox() {
         QString board = kPuzzle;
-        board[1 * 9 + 4] = u'#';  // 5x2: a 9, or a pencil mark?
+        board[1 * 9 + 4] = u'#';  // 5x2 holds no digit
         GameOnScreen game(board);
         TfrmMain w(game.desktop);
         w.btn2->click();

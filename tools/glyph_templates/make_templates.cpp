@@ -29,13 +29,17 @@ struct Face {
 };
 
 // Faces games commonly draw digits in, or close kin of them: grotesque and
-// humanist sans, serif, slab-like and monospace, from thin to bold.
+// humanist sans, serif, slab-like and monospace, from thin to bold (Debian's
+// fonts-dejavu-core, fonts-dejavu-extra, fonts-urw-base35, fonts-wine,
+// fonts-fanwood and fonts-goudybookletter).
 constexpr Face kFaces[] = {
     {"DejaVu Sans", QFont::Normal},   {"DejaVu Sans", QFont::Bold},      {"DejaVu Sans", QFont::ExtraLight},
     {"DejaVu Serif", QFont::Normal},  {"DejaVu Sans Mono", QFont::Normal}, {"Nimbus Sans", QFont::Normal},
     {"Nimbus Sans", QFont::Bold},     {"Nimbus Roman", QFont::Normal},   {"Nimbus Mono PS", QFont::Normal},
     {"URW Bookman", QFont::Light},    {"P052", QFont::Normal},           {"C059", QFont::Normal},
     {"URW Gothic", QFont::Normal},    {"Tahoma", QFont::Normal},         {"Tahoma", QFont::Bold},
+    // Old-style figures: short 1 and 2, 3 4 5 7 9 hanging below the line.
+    {"Fanwood Text", QFont::Normal},  {"Goudy Bookletter 1911", QFont::Normal},
 };
 // Font pixel sizes: digits from about 14 to 30 pixels high.
 constexpr int kSizes[] = {20, 30, 40};

@@ -176,7 +176,6 @@ Glyph TakeGlyph(const Picture& p, const CellBox& c) {
     for (std::size_t b = 0; b < blots.size(); ++b) g.Stray += !taken[b] && !edge[b];
     for (std::size_t b = 0; b < blots.size(); ++b)
         if (edge[b]) taken[b] = false;
-    g.TouchesEdge = box.left == 0 || box.top == 0 || box.right == w - 1 || box.bottom == h - 1;
     g.Ink.assign(static_cast<std::size_t>(g.Width * g.Height), 0.0F);
     for (int y = frame.top; y <= frame.bottom; ++y)
         for (int x = frame.left; x <= frame.right; ++x) {

@@ -31,7 +31,6 @@ struct Glyph {
     int OffCentre = 0;                             // how far the ink's middle is from the cell's, in px
     int Contrast = 0;                              // ink against background, 0-255
     int Stray = 0;                                 // ink blots in the cell beside the glyph
-    bool TouchesEdge = false;                      // may run on past the cell's inside
 
 
     float InkMass() const { return std::accumulate(Ink.begin(), Ink.end(), 0.0F); }

@@ -22,7 +22,7 @@ constexpr float kForbidden = std::numeric_limits<float>::infinity();
 // regular and a bold weight measured 0.06-0.25 apart (a few pairs up to
 // 0.42), different digits 0.15-0.8; what counts is the difference between
 // the namings a group could have, each paired with another group.
-constexpr float kAlikeLevel = 0.3F;
+constexpr float kAlikeLevel = 0.15F;
 
 // Branch and bound over the groups, most constrained first.
 class Search {
