@@ -49,18 +49,22 @@ void Soften(std::vector<float>& v, int w, int h) {
             v[at(x, y)] = (2 * tmp[at(x, y)] + (y > 0 ? tmp[at(x, y - 1)] : 0) + (y + 1 < h ? tmp[at(x, y + 1)] : 0)) / 4;
 }
 
-// b laid over a with b's pixel (x, y) on a's pixel (x + sx, y + sy).
-float Unlikeness(const Glyph& a, const Glyph& b, int sx, int sy) {
-    float diff = 0, total = 0;
-    for (int y = std::min(0, -sy); y < std::max(b.Height, a.Height - sy); ++y)
-        for (int x = std::min(0, -sx); x < std::max(b.Width, a.Width - sx); ++x) {
-            const int ax = x + sx, ay = y + sy;
-            const float va = ax >= 0 && ay >= 0 && ax < a.Width && ay < a.Height ? a.InkAt(ax, ay) : 0.0F;
-            const float vb = x >= 0 && y >= 0 && x < b.Width && y < b.Height ? b.InkAt(x, y) : 0.0F;
-            diff += std::abs(va - vb);
-            total += va + vb;
+// b laid over a with b's pixel (x, y) on a's pixel (x + sx, y + sy). Ink
+// outside the overlap counts whole, so only the overlap is walked.
+float Unlikeness(const Glyph& a, const Glyph& b, float massA, float massB, int sx, int sy) {
+    const int left = std::max(0, -sx), right = std::min(b.Width, a.Width - sx);
+    const int top = std::max(0, -sy), bottom = std::min(b.Height, a.Height - sy);
+    float apart = 0, overlapA = 0, overlapB = 0;
+    for (int y = top; y < bottom; ++y) {
+        const float* rowA = &a.Ink[static_cast<std::size_t>((y + sy) * a.Width + sx)];
+        const float* rowB = &b.Ink[static_cast<std::size_t>(y * b.Width)];
+        for (int x = left; x < right; ++x) {
+            apart += std::abs(rowA[x] - rowB[x]);
+            overlapA += rowA[x];
+            overlapB += rowB[x];
         }
-    return total > 0 ? diff / total : 1.0F;
+    }
+    return (apart + (massA - overlapA) + (massB - overlapB)) / (massA + massB);
 }
 
 }  // namespace
@@ -114,15 +118,16 @@ float GlyphDistance(const Glyph& a, const Glyph& b) {
     // However the two are laid over each other, the difference is at least
     // the difference of their ink: most unlike pairs end here.
     const float massA = a.InkMass(), massB = b.InkMass();
-    float best = massA + massB > 0 ? std::abs(massA - massB) / (massA + massB) : 1.0F;
+    if (massA + massB <= 0) return 1.0F;
+    float best = std::abs(massA - massB) / (massA + massB);
     if (best > kCloseEnough) return best;
     // Laid corner on corner first: glyphs of one drawing match there, and
     // the other placements are only tried for the rest.
-    best = Unlikeness(a, b, 0, 0);
+    best = Unlikeness(a, b, massA, massB, 0, 0);
     if (best <= kSameAtOnce) return best;
     for (int sy = -1; sy <= 1; ++sy)
         for (int sx = -1; sx <= 1; ++sx)
-            if (sx != 0 || sy != 0) best = std::min(best, Unlikeness(a, b, sx, sy));
+            if (sx != 0 || sy != 0) best = std::min(best, Unlikeness(a, b, massA, massB, sx, sy));
     return best;
 }
 

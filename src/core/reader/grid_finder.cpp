@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace devyatik::reader {
@@ -31,7 +32,7 @@ constexpr int kSampleStep = 2;
 
 // The profile value of a line of pixels is the level that kLineCoverage of
 // its ridge responses reach, read off a histogram of them.
-int CoveredLevel(const std::array<int, 256>& histogram, int count) {
+int CoveredLevel(const std::array<std::uint16_t, 256>& histogram, int count) {
     const int wanted = static_cast<int>(static_cast<double>(count) * kLineCoverage);
     int seen = 0;
     for (int v = 255; v > 0; --v) {
@@ -63,7 +64,7 @@ void RidgeResponses(const Picture& p, std::size_t first, std::size_t step, int l
 std::vector<int> Profile(const Picture& p, bool columns) {
     const int length = columns ? p.Width : p.Height;
     const int across = columns ? p.Height : p.Width;
-    std::vector<std::array<int, 256>> histograms(static_cast<std::size_t>(length));
+    std::vector<std::array<std::uint16_t, 256>> histograms(static_cast<std::size_t>(length));
     std::vector<int> apart(static_cast<std::size_t>(length)), response(static_cast<std::size_t>(length));
     int sampled = 0;
     for (int j = 0; j < across; j += kSampleStep, ++sampled) {
