@@ -10,7 +10,8 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Debian 12 packages the build, the tests and the benchmarks need: the toolchain, Qt 6 and
 # Xlib/XTest for the window and the mouse, GoogleTest, RapidJSON, libpng for image files, and for the
 # end-to-end tests an X server, xdotool and ImageMagick. fonts-wine brings a
-# Tahoma, the face the window was laid out for. MinGW-w64 cross-compiles the
+# Tahoma, the face the window was laid out for. The other fonts draw the board
+# reader's test captures and its digit templates. MinGW-w64 cross-compiles the
 # core and the Windows backend (run under wine where wine is installed).
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev rapidjson-dev libpng-dev \
             qt6-base-dev libx11-dev libxtst-dev \
@@ -18,13 +19,14 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libb
             fonts-dejavu-extra fonts-urw-base35 fonts-liberation2 fonts-freefont-ttf fonts-roboto-unhinted \
             fonts-lato fonts-open-sans fonts-cantarell fonts-hack fonts-inconsolata fonts-comic-neue \
             fonts-linuxlibertine fonts-ebgaramond fonts-crosextra-carlito fonts-crosextra-caladea fonts-firacode \
+            fonts-fanwood fonts-goudybookletter \
             g++-mingw-w64-x86-64-posix
 
 SAMPLE_BOARD := 530070000600195000098000060800060003400803001700020006060000280000419005000080079
 
 SANITIZE_DIR ?= build-sanitize
 
-.PHONY: all deps configure build test sanitize-configure sanitize-test fuzz run run-cli bench clean
+.PHONY: all deps configure build test sanitize-configure sanitize-test fuzz run run-cli bench templates clean
 
 all: build
 
@@ -77,6 +79,10 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j$(JOBS) --target devyatik-bench
 	tests/platform/run_with_xvfb.sh build-bench/bench/devyatik-bench
+
+# The board reader's digit templates, drawn anew from the installed faces.
+templates: build
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/make_templates src/core/reader/digit_templates.cpp
 
 clean:
 	rm -rf $(BUILD_DIR) build-bench $(SANITIZE_DIR)
