@@ -78,6 +78,13 @@ void FinderFigures(const std::map<std::string, Measured>& r, Figures& f) {
         f.solveAndFormatMs = 1e3 * r.at("BM_CliSolveAndFormatJson").seconds;
         f.solveAndWriteMs = 1e3 * r.at("BM_CliSolveAndWriteJson").seconds;
     }
+    const Measured* read = Find(r, "BM_ReadBoard");
+    const Measured* decode = Find(r, "BM_DecodeCapture");
+    if (read != nullptr && decode != nullptr && read->counters.at("read_share") == 1) {
+        f.haveReader = true;
+        f.readMs = 1e3 * read->seconds / read->counters.at("captures");
+        f.decodeMs = 1e3 * decode->seconds / decode->counters.at("captures");
+    }
     const Measured* capture = Find(r, "BM_Capture477");
     const Measured* move = Find(r, "BM_Level3MoveBeyondWaits");
     if (capture != nullptr && move != nullptr) {

@@ -21,6 +21,7 @@ constexpr double kStartTarget = 1.2;
 constexpr double kMemoryTarget = 1.15;
 constexpr double kMoveShareTarget = 0.01;
 constexpr double kCaptureTargetMs = 10;
+constexpr double kReadTargetMs = 30;
 
 double JsonMs(const Figures& f) { return f.solveAndFormatMs - f.solveOnlyMs; }
 
@@ -70,6 +71,10 @@ std::vector<std::string> SummaryLines(const Figures& f) {
                                memory) +
                         " (target <= 1.15x: " + Verdict(memory <= kMemoryTarget) + ")");
     }
+    if (f.haveReader)
+        lines.push_back(Format("board read from a 477x477 capture: %.2f ms", f.readMs) + " (target <= 30 ms: " +
+                        Verdict(f.readMs <= kReadTargetMs) + ")" +
+                        Format("; decoding its PNG file, for the command-line tool: %.2f ms", f.decodeMs));
     if (f.haveAutomation) {
         const double share = f.moveBeyondWaitsMs / f.waitsMs;
         lines.push_back(Format("capture 477x477: %.2f ms", f.captureMs) + " (target < 10 ms: " +

@@ -37,6 +37,10 @@ struct Figures {
     double peakMb = 0;
     double barePeakMb = 0;
 
+    bool haveReader = false;
+    double readMs = 0;    // one board read from a 477 x 477 capture
+    double decodeMs = 0;  // one capture decoded from its PNG file
+
     bool haveAutomation = false;
     double captureMs = 0;
     double moveBeyondWaitsMs = 0;
