@@ -25,8 +25,9 @@ constexpr int kLookedAt = 9 * kCellPitch + 24;
 constexpr int kMinDigitHeight = 11;
 // Below this share of the board's digit height a glyph is a pencil mark
 // whatever it looks like: marks measured 0.35-0.65 of the digits beside
-// them, the short old-style figures 1 and 2 0.65-0.75.
-constexpr float kPencilShare = 0.55F;
+// them (the larger ones beside 14-18 px digits), the short old-style
+// figures 1 and 2 0.65-0.75.
+constexpr float kPencilShare = 0.6F;
 // Below this share a glyph is short: an old-style 1 or 2, or a pencil mark
 // that the cell, the ink and the board's other digits must tell apart.
 constexpr float kShortShare = 0.8F;
