@@ -2,6 +2,8 @@
 # and stops it (and everything the test started) on exit.
 #   start_xvfb [extra Xvfb arguments...]   sets DISPLAY
 #   started PID                            registers a process to stop
+#   stop PID                               stops one of them now
+# and drives the window program and the stand-in game as a player does.
 
 E2E_PIDS=()
 E2E_WORK=$(mktemp -d)
@@ -14,6 +16,14 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 started() { E2E_PIDS=("$1" "${E2E_PIDS[@]}"); }
+
+stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+    local kept=() pid
+    for pid in "${E2E_PIDS[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
+    E2E_PIDS=("${kept[@]}")
+}
 
 start_xvfb() {
     # -displayfd: the server picks a free display itself and writes its
@@ -46,11 +56,12 @@ count_windows() {
     { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | wc -l
 }
 
-# wait_for_window NAME -> prints the window id
+# wait_for_window NAME [PID] -> prints the window id; with PID, that process's
+# window, when two copies of a program run side by side
 wait_for_window() {
     local id
     for _ in $(seq 200); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        id=$(xdotool search ${2:+--all --pid "$2"} --name "^$1\$" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
         sleep 0.05
     done
@@ -110,4 +121,90 @@ choose_level() {
     for _ in $(seq "$1"); do xdotool key Down; done
     xdotool key Return
     sleep 0.2
+}
+
+# The program's 9 x 9 grid: pnlMap at 8,153 in the window, 198 pixels square.
+# grid_region -> the crop geometry for ImageMagick, needs WX/WY
+grid_region() { echo "198x198+$((WX + 8))+$((WY + 153))"; }
+
+# The stand-in game, its window's corner at GAME_X,GAME_Y; the board lies
+# GAME_MARGIN inside it, in cells of GAME_PITCH pixels. Its clicks are logged
+# to GAME_LOG and its board written to GAME_BOARD after every change.
+GAME_MARGIN=40
+GAME_PITCH=53
+GAME_LOG="$E2E_WORK/clicks.log"
+GAME_BOARD="$E2E_WORK/game.txt"
+
+# start_game PROGRAM PUZZLE [drawing options...] -> sets GAME_PID; and
+# REF_X/REF_Y, the point "Координаты" is pressed at: one cell right of the
+# board's top-left corner, on its top edge.
+start_game() {
+    local program=$1 puzzle=$2
+    shift 2
+    rm -f "$GAME_LOG"
+    "$program" --at "$GAME_X,$GAME_Y" --puzzle "$puzzle" --log "$GAME_LOG" --board "$GAME_BOARD" "$@" &
+    GAME_PID=$!
+    started "$GAME_PID"
+    wait_for_window 'Stand-in game' >/dev/null
+    REF_X=$((GAME_X + GAME_MARGIN + GAME_PITCH))
+    REF_Y=$((GAME_Y + GAME_MARGIN))
+}
+
+lines_in() { if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi; }
+
+# play_moves WID N: presses Space N times in the program's window, whose focus
+# is on "Сделать ход" at level 3. Each move must put its two clicks into the
+# game and then the pointer back where it rested before the move.
+play_moves() {
+    local wid=$1 n=$2 i before rest
+    for i in $(seq "$n"); do
+        eval "$(xdotool getmouselocation --shell)"
+        rest="$X,$Y"
+        before=$(lines_in "$GAME_LOG")
+        xdotool windowfocus --sync "$wid"
+        xdotool key space
+        # A move clicks its digit after 2 x 400 ms of waits for the game's
+        # picker: 5 s without that click means it never comes.
+        for _ in $(seq 100); do
+            [ "$(lines_in "$GAME_LOG")" -ge $((before + 2)) ] && break
+            sleep 0.05
+        done
+        [ "$(lines_in "$GAME_LOG")" -ge $((before + 2)) ] ||
+            fail "move $i: the game saw $(($(lines_in "$GAME_LOG") - before)) of its two clicks in 5 s"
+        # The pointer goes back straight after the digit's click.
+        for _ in $(seq 40); do
+            eval "$(xdotool getmouselocation --shell)"
+            [ "$X,$Y" = "$rest" ] && break
+            sleep 0.05
+        done
+        [ "$X,$Y" = "$rest" ] || fail "after move $i the pointer is at $X,$Y, not back at $rest"
+    done
+}
+
+# check_moves CLI BOARD N: the game's click log and board must be what the
+# command-line tool's first N moves for BOARD make of the game: each cell's
+# click at its centre, each digit's in the picker around it.
+check_moves() {
+    local cli=$1 board=$2 n=$3 x y d cx cy px py i
+    "$cli" --json solve "$board" |
+        grep -o '"x":[0-9],"y":[0-9],"digit":[0-9]' | sed -n "1,${n}p" |
+        sed 's/"x":\(.\),"y":\(.\),"digit":\(.\)/\1 \2 \3/' >"$E2E_WORK/moves.txt"
+    [ "$(wc -l <"$E2E_WORK/moves.txt")" -eq "$n" ] || fail "the command-line tool gave fewer than $n moves"
+    local expected_log="" expected_board=$board
+    while read -r x y d; do
+        cx=$((GAME_X + GAME_MARGIN + GAME_PITCH * x + 26)) cy=$((GAME_Y + GAME_MARGIN + GAME_PITCH * y + 26))
+        px=$cx py=$cy
+        [ "$y" -eq 0 ] && py=$((py + 30))
+        [ "$y" -eq 8 ] && py=$((py - 45))
+        px=$((px + ((d - 1) % 3 - 1) * 30)) py=$((py + ((d - 1) / 3 - 1) * 30))
+        expected_log+="open $x,$y at $cx,$cy"$'\n'"write $d to $x,$y at $px,$py"$'\n'
+        i=$((9 * y + x))
+        expected_board="${expected_board:0:$i}$d${expected_board:$((i + 1))}"
+    done <"$E2E_WORK/moves.txt"
+    if [ "$(cat "$GAME_LOG")"$'\n' != "$expected_log" ]; then
+        echo "expected clicks:" >&2; printf '%s' "$expected_log" >&2
+        echo "logged clicks:" >&2; cat "$GAME_LOG" >&2
+        fail "the clicks did not land where the moves are"
+    fi
+    [ "$(cat "$GAME_BOARD")" = "$expected_board" ] || fail "the game's board is not the program's"
 }
