@@ -56,12 +56,13 @@ float Unlikeness(const Glyph& a, const Glyph& b, float massA, float massB, int s
     const int top = std::max(0, -sy), bottom = std::min(b.Height, a.Height - sy);
     float apart = 0, overlapA = 0, overlapB = 0;
     for (int y = top; y < bottom; ++y) {
-        const float* rowA = &a.Ink[static_cast<std::size_t>((y + sy) * a.Width + sx)];
-        const float* rowB = &b.Ink[static_cast<std::size_t>(y * b.Width)];
+        const float* rowA = a.Ink.data() + static_cast<std::ptrdiff_t>((y + sy) * a.Width);
+        const float* rowB = b.Ink.data() + static_cast<std::ptrdiff_t>(y * b.Width);
         for (int x = left; x < right; ++x) {
-            apart += std::abs(rowA[x] - rowB[x]);
-            overlapA += rowA[x];
-            overlapB += rowB[x];
+            const float va = rowA[x + sx], vb = rowB[x];
+            apart += std::abs(va - vb);
+            overlapA += va;
+            overlapB += vb;
         }
     }
     return (apart + (massA - overlapA) + (massB - overlapB)) / (massA + massB);
