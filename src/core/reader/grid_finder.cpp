@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numeric>
 
+#include "statistics.h"
+
 namespace devyatik::reader {
 namespace {
 
@@ -78,13 +80,6 @@ std::vector<int> Profile(const Picture& p, bool columns) {
     for (int i = 0; i < length; ++i)
         profile[static_cast<std::size_t>(i)] = CoveredLevel(histograms[static_cast<std::size_t>(i)], sampled);
     return profile;
-}
-
-int Median(std::vector<int> values) {
-    if (values.empty()) return 0;
-    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), mid, values.end());
-    return *mid;
 }
 
 int ValueAt(const std::vector<int>& profile, int i) {
