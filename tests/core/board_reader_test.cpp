@@ -131,14 +131,17 @@ TEST(FindGrid, FindsTheLinesOfLightAndDarkBoards) {
     }
 }
 
-TEST(TakeGlyph, TakesTheMiddleInkWhateverItsColoursAndLeavesPencilMarks) {
+TEST(TakeGlyph, TakesTheMiddleInkWhateverItsColoursAndLeavesPencilMarksAndFrames) {
     const BoardStyle light{kWhite, kInk, 1, 3, 0, 0}, dark{kNight, kChalk, 1, 3, 0, 0};
     Bitmap a = EmptyBoard(light), b = EmptyBoard(dark);
     DrawMark(a, light, 4, 4, 0.5, kInk);
     DrawMark(b, dark, 4, 4, 0.5, kChalk);
-    // Pencil marks in the corners of the same cell.
+    // Pencil marks in the corners of the same cell, and a frame round it as
+    // a game draws round the selected cell.
     Fill(a, 53 * 4 + 6, 53 * 4 + 6, 6, 8, 0xFF707070);
     Fill(a, 53 * 4 + 40, 53 * 4 + 38, 6, 8, 0xFF707070);
+    for (const auto& [x, y, w, h] : {std::array{4, 4, 45, 1}, {4, 48, 45, 1}, {4, 4, 1, 45}, {48, 4, 1, 45}})
+        Fill(a, 53 * 4 + x, 53 * 4 + y, w, h, 0xFF2060D0);
 
     const Picture pa = TakePicture(a, 500, 500), pb = TakePicture(b, 500, 500);
     const Glyph ga = TakeGlyph(pa, CellInside(*FindGrid(pa), pa, 4, 4));

@@ -23,6 +23,8 @@ constexpr int kMinContrast = 40;
 constexpr float kInkLevel = 0.4F;
 // Ink blots this close to the digit belong to it (a broken stroke of a thin face).
 constexpr int kPieceGap = 2;
+// The tallest digits drawn (32 px) fill 0.7 of a cell's inside (45 px and more).
+constexpr double kMostOfCell = 0.85;
 
 int MedianChannel(const std::vector<std::uint8_t>& plane, const Picture& p, const CellBox& c) {
     std::array<int, 256> histogram{};
@@ -133,12 +135,14 @@ Glyph TakeGlyph(const Picture& p, const CellBox& c) {
     Box box{w, h, -1, -1};
     const Box middle{c.CentreX - c.Left, c.CentreY - c.Top, c.CentreX - c.Left, c.CentreY - c.Top};
     // Ink against the inside's edge is what is left of a line, a tile's
-    // rounded corner or a gap: a digit stands clear of it.
-    const auto atEdge = [w, h](const Box& b) { return b.left == 0 || b.top == 0 || b.right == w - 1 || b.bottom == h - 1; };
-    for (std::size_t b = 0; b < blots.size(); ++b) {
-        if (atEdge(blots[b].box)) taken[b] = true;
-    }
-    std::vector<bool> edge = taken;
+    // rounded corner or a gap, and ink nearly as wide or high as the cell is
+    // a frame round a selected cell: a digit stands clear of both.
+    const auto remnant = [w, h](const Box& b) {
+        const bool atEdge = b.left == 0 || b.top == 0 || b.right == w - 1 || b.bottom == h - 1;
+        return atEdge || b.right - b.left + 1 > kMostOfCell * w || b.bottom - b.top + 1 > kMostOfCell * h;
+    };
+    for (std::size_t b = 0; b < blots.size(); ++b) taken[b] = remnant(blots[b].box);
+    const std::vector<bool> edge = taken;
     for (std::size_t b = 0; b < blots.size(); ++b)
         if (!edge[b] && blots[b].box.Meets(middle, kCentreSlack)) {
             taken[b] = true;
