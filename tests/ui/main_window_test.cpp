@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "bevel_panel.h"
+#include "draw_capture.h"
 #include "desktop_factory.h"
 #include "main_window.h"
 #include "my_panel.h"
@@ -83,12 +84,7 @@ Bitmap GameBoardPicture(const QString& board) {
         p.drawLine(0, k * 53, 477, k * 53);
     }
     p.end();
-    Bitmap bitmap;
-    bitmap.Resize(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            bitmap.Pixels[static_cast<std::size_t>(y * image.width() + x)] = image.pixel(x, y);
-    return bitmap;
+    return drawing::ToBitmap(image);
 }
 
 // A desktop showing the game at (300, 200), the pointer on its reference

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 
+#include "draw_capture.h"
 #include "reader/cell_glyph.h"
 #include "reader/glyph_shape.h"
 #include "reader/grid_finder.h"
@@ -64,15 +65,6 @@ QImage DrawBoard(const QFont& font) {
     return image;
 }
 
-Bitmap ToBitmap(const QImage& image) {
-    Bitmap b;
-    b.Resize(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            b.Pixels[static_cast<std::size_t>(y * image.width() + x)] = image.pixel(x, y);
-    return b;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +94,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "make_templates: face '%s' is not installed\n", face.family);
                 return 1;
             }
-            const reader::Picture picture = reader::TakePicture(ToBitmap(DrawBoard(font)), 477, 477);
+            const reader::Picture picture = reader::TakePicture(drawing::ToBitmap(DrawBoard(font)), 477, 477);
             const auto grid = reader::FindGrid(picture);
             if (!grid) {
                 std::fprintf(stderr, "make_templates: no grid found for '%s'\n", face.family);
