@@ -23,6 +23,9 @@ namespace devyatik {
 namespace {
 
 const QColor kLime(0, 255, 0);
+// Long enough for the box to be shown and activated, short enough to seem
+// to come with it.
+constexpr int kDoubtsShownAfterMs = 250;
 
 QPixmap ToPixmap(const Bitmap& bitmap) {
     if (bitmap.Empty()) return {};
@@ -138,8 +141,9 @@ void TfrmMain::ShowDoubts(const BoardReading& reading, QLineEdit* edit) {
     const std::string cells = DoubtfulCellsText(reading);
     if (cells.empty()) return;
     edit->setToolTip(QStringLiteral("Проверьте по игре ячейки: ") + QString::fromStdString(cells));
-    // Said at once, not only when the pointer happens to rest on the box.
-    QTimer::singleShot(0, edit, [edit] {
+    // Said at once, not only when the pointer happens to rest on the box;
+    // once the box has been activated, since activation closes tooltips.
+    QTimer::singleShot(kDoubtsShownAfterMs, edit, [edit] {
         QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), edit->toolTip(), edit);
     });
 }
