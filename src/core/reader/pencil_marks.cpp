@@ -30,26 +30,35 @@ constexpr float kScaledCopy = 0.25F;
 // This many other ink blots in a cell are pencil marks, whatever stands in
 // its middle (one may be a game's own mark on a digit's cell).
 constexpr int kMarksBeside = 2;
-// Games centre their digits: measured within 4 px in the real faces and 8 px
-// for old-style figures hung below a lining face's baseline. Pencil marks
-// that run together in a column stand 9 px and more off.
+// Games centre their digits: lining figures within 4 px. Old-style figures
+// share a baseline, so those hanging below it stand off alike, 8-9 px in the
+// faces measured; pencil marks that run together in a column stand 9 px and
+// more off, further than the board's digits: ink standing this much further
+// off than most of the board's digits, and more than 8 px, is marks.
 constexpr int kMostOffCentre = 8;
+constexpr int kOffCentreSlack = 2;
 
-// What a short glyph is measured against: the full-size glyphs of the board.
+// What a glyph is measured against: the full-size glyphs of the board.
 struct FullSize {
     std::vector<Shape> shapes;
     int contrast = 0;
+    int offCentreLimit = kMostOffCentre;
 };
 
 FullSize FullSizeGlyphs(const std::array<Glyph, 81>& glyphs, int digitHeight) {
     FullSize full;
-    std::vector<int> contrasts;
+    std::vector<int> contrasts, offCentre;
     for (const Glyph& g : glyphs) {
         if (!g.Present || static_cast<float>(g.InkHeight) < kShortShare * static_cast<float>(digitHeight)) continue;
         full.shapes.push_back(DescribeGlyph(g));
         contrasts.push_back(g.Contrast);
+        offCentre.push_back(g.OffCentre);
     }
     full.contrast = Median(contrasts);
+    if (!offCentre.empty()) {
+        std::sort(offCentre.begin(), offCentre.end());
+        full.offCentreLimit = std::max(kMostOffCentre, offCentre[offCentre.size() * 3 / 4] + kOffCentreSlack);
+    }
     return full;
 }
 
@@ -89,7 +98,7 @@ std::array<bool, 81> DropPencilMarks(std::array<Glyph, 81>& glyphs) {
         // with another mark beside it is one of them, and so is ink with
         // several (marks that run together in the middle of the cell).
         const bool pencil = share < kPencilShare || share > kTallShare || g.Stray >= kMarksBeside ||
-                            g.OffCentre > kMostOffCentre ||
+                            g.OffCentre > full.offCentreLimit ||
                             (shortGlyph[i] && (g.Stray > 0 || LooksLikePencilMark(g, full)));
         if (pencil) g = Glyph{};
     }
