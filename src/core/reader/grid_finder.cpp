@@ -14,13 +14,16 @@ namespace {
 // the pointer rests at most a few pixels wide of the reference point, and
 // twice that is still read.
 constexpr int kMaxOffset = 12;
-// A line is looked for this far either side of where the lattice puts it.
+// A line is looked for this far either side of where the lattice puts it,
+// and must lie this near where the other lines put it (lines of two widths
+// drawn from their places on measured a pixel apart).
 constexpr int kLineSlack = 3;
+constexpr int kLineAgreement = 2;
 // Lines up to 7 px thick are ridges at one of these half-widths.
-constexpr std::array<int, 4> kRidgeReach{1, 2, 3, 4};
+constexpr std::array<int, 6> kRidgeReach{1, 2, 3, 4, 5, 6};
 // The profile value is the level that 70 % of a line's pixels reach: lines
 // are broken only where thicker lines cross them and at a cut-off corner.
-constexpr double kLineCoverage = 0.70;
+constexpr double kLineCoverage = 0.50;
 // Faintest line taken: a 1-px light grey line on white measured 25-40.
 constexpr int kMinLineStrength = 12;
 // A line must stand this many times above the picture's usual column.
@@ -145,16 +148,22 @@ std::optional<Lines> FindLines(const std::vector<int>& profile) {
     }
     if (count < kMinLinesSeen) return std::nullopt;
 
-    // Lines not seen go where the seen ones put the lattice.
-    std::vector<int> drift, widths;
-    for (int k = 0; k < 10; ++k) {
-        const SeenLine& s = seen[static_cast<std::size_t>(k)];
-        if (!s.seen) continue;
-        drift.push_back(s.at - (offset + k * kCellPitch));
-        widths.push_back(s.width);
-    }
+    // Where the seen lines put the lattice; a "line" that stands off it (a
+    // tile's shadow next to the picture's edge, say) was not one.
+    std::vector<int> drift;
+    for (int k = 0; k < 10; ++k)
+        if (seen[static_cast<std::size_t>(k)].seen) drift.push_back(seen[static_cast<std::size_t>(k)].at - (offset + k * kCellPitch));
     const int shift = Median(drift);
+    std::vector<int> widths;
+    for (int k = 0; k < 10; ++k) {
+        SeenLine& s = seen[static_cast<std::size_t>(k)];
+        if (s.seen && std::abs(s.at - (offset + k * kCellPitch + shift)) > kLineAgreement) s.seen = false;
+        if (s.seen) widths.push_back(s.width);
+    }
+    if (static_cast<int>(widths.size()) < kMinLinesSeen) return std::nullopt;
     const int width = Median(widths);
+
+    // Lines not seen go where the seen ones put the lattice.
     Lines lines;
     for (int k = 0; k < 10; ++k) {
         const SeenLine& s = seen[static_cast<std::size_t>(k)];
