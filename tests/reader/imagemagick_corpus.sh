@@ -21,8 +21,9 @@ trap 'rm -rf "$WORK"' EXIT
 readonly CELL=53           # the game's cell pitch: 9 cells make the 477 px board
 readonly BOARD_SEED=1913   # any fixed number: the same boards on every run
 # How far the reported corner may lie from where it was drawn: a line two or
-# four pixels wide has no single middle pixel.
-readonly CORNER_TOLERANCE=1
+# four pixels wide has no single middle pixel, and bevelled cells have no
+# line at all, only a light edge beside a dark one.
+readonly CORNER_TOLERANCE=2
 
 FONTS=/usr/share/fonts
 NIMBUS_NARROW=$FONTS/opentype/urw-base35/NimbusSansNarrow-Regular.otf

@@ -41,6 +41,8 @@ constexpr Face kFaces[] = {
     {"URW Gothic", QFont::Normal},    {"Tahoma", QFont::Normal},         {"Tahoma", QFont::Bold},
     // Old-style figures: short 1 and 2, 3 4 5 7 9 hanging below the line.
     {"Fanwood Text", QFont::Normal},  {"Goudy Bookletter 1911", QFont::Normal},
+    // A script face, for games that write the player's digits by "hand".
+    {"Z003", QFont::Normal},
 };
 // Font pixel sizes: digits from about 14 to 30 pixels high.
 constexpr int kSizes[] = {20, 30, 40};
