@@ -24,6 +24,13 @@ constexpr float kForbidden = std::numeric_limits<float>::infinity();
 // the namings a group could have, each paired with another group.
 constexpr float kAlikeLevel = 0.15F;
 
+// What naming groups g and h alike costs: it pays for itself when they look
+// alike. Groups that must differ never are.
+float PairCost(const std::vector<std::vector<bool>>& mustDiffer, const Likeness& apart, std::size_t g, std::size_t h) {
+    if (apart.empty() || mustDiffer[g][h]) return 0.0F;
+    return apart[g][h] - kAlikeLevel;
+}
+
 // Branch and bound over the groups, most constrained first.
 class Search {
 public:
@@ -56,11 +63,7 @@ public:
     }
 
 private:
-    // What naming g and h alike costs: it pays for itself when they look alike.
-    float PairCost(std::size_t g, std::size_t h) const {
-        if (apart_.empty() || mustDiffer_[g][h]) return 0.0F;
-        return apart_[g][h] - kAlikeLevel;
-    }
+    float PairCost(std::size_t g, std::size_t h) const { return reader::PairCost(mustDiffer_, apart_, g, h); }
 
     void Visit(std::size_t k, float sofar) {
         if (++steps_ > kMaxSteps || sofar + floor_[k] >= bestTotal_) return;
@@ -102,6 +105,45 @@ private:
     long steps_ = 0;
 };
 
+// The cost of a whole naming; infinite when two groups that must differ
+// share a digit.
+float NamingCost(const std::vector<DigitCosts>& costs, const std::vector<std::vector<bool>>& mustDiffer,
+                 const Likeness& apart, const std::vector<int>& digit) {
+    float total = 0;
+    for (std::size_t g = 0; g < digit.size(); ++g) {
+        total += costs[g][static_cast<std::size_t>(digit[g] - 1)];
+        for (std::size_t h = g + 1; h < digit.size(); ++h) {
+            if (digit[g] != digit[h]) continue;
+            if (mustDiffer[g][h]) return kForbidden;
+            total += PairCost(mustDiffer, apart, g, h);
+        }
+    }
+    return total;
+}
+
+// How little it would cost the whole naming for group g to take another
+// digit: g alone, or g trading digits with a group that holds the one it
+// takes. A full search per group costs far more on boards of two weights
+// (18 groups), and these two moves are what a misread digit would take.
+float CheapestChange(const std::vector<DigitCosts>& costs, const std::vector<std::vector<bool>>& mustDiffer,
+                     const Likeness& apart, const std::vector<int>& best, std::size_t g) {
+    float cheapest = kForbidden;
+    std::vector<int> digit = best;
+    for (int d = 1; d <= 9; ++d) {
+        if (d == best[g]) continue;
+        digit[g] = d;
+        cheapest = std::min(cheapest, NamingCost(costs, mustDiffer, apart, digit));
+        for (std::size_t h = 0; h < best.size(); ++h) {
+            if (best[h] != d) continue;
+            digit[h] = best[g];
+            cheapest = std::min(cheapest, NamingCost(costs, mustDiffer, apart, digit));
+            digit[h] = d;
+        }
+        digit[g] = best[g];
+    }
+    return cheapest;
+}
+
 std::vector<int> EachOwnBest(const std::vector<DigitCosts>& costs) {
     std::vector<int> digits;
     for (const DigitCosts& c : costs)
@@ -141,11 +183,7 @@ Naming NameGroups(const std::vector<DigitCosts>& costs, const std::vector<std::v
             naming.Doubtful[g] = true;
             continue;
         }
-        std::vector<DigitCosts> without = costs;
-        without[g][d] = kForbidden;
-        float otherTotal = 0;
-        Search(without, mustDiffer, apart).Run(otherTotal);
-        naming.Doubtful[g] = otherTotal - total < kDoubtMargin;
+        naming.Doubtful[g] = CheapestChange(costs, mustDiffer, apart, naming.Digit, g) - total < kDoubtMargin;
     }
     return naming;
 }
