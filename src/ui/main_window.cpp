@@ -160,12 +160,11 @@ void TfrmMain::btn1Click() {
 
 void TfrmMain::btn2Click() {
     Guarded([this] {
+        CaptureReading_.reset();
         if (const auto problem = Desktop_.CaptureProblem()) {
-            CaptureReading_.reset();
             ShowNotice(QStringLiteral("Снимок экрана недоступен.\n\n") + QString::fromStdString(*problem));
             return;
         }
-        CaptureReading_.reset();
         const bool copied = Helper_->Prepare();
         Image1->setPixmap(ToPixmap(Helper_->BMP()));
         if (!copied) {
