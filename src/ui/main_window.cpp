@@ -14,6 +14,7 @@
 
 #include "bevel_panel.h"
 #include "deduction_hint.h"
+#include "enter_clicks.h"
 #include "move_text.h"
 #include "my_panel.h"
 #include "text.h"
@@ -44,6 +45,7 @@ Widget* Place(Widget* w, const char* name, int left, int top, int width, int hei
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top) {
     auto* b = Place(new QPushButton(caption, parent), name, left, top, 75, 25);
     b->setAutoDefault(false);
+    EnterClicks::Install(b);
     return b;
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The move automation end to end on a real X server: the stand-in game, the
 # window beside it, the board fixed from the pointer with "Координаты"
-# pressed by keyboard, level 3, and a series of moves. Every click must land
-# on the intended cell and digit, the game's board must follow the program's,
-# and the pointer must be back where it was after each move.
+# pressed by keyboard (Enter), level 3, and a series of moves made with the
+# keypad's Enter. Every click must land on the intended cell and digit, the
+# game's board must follow the program's, and the pointer must be back where
+# it was after each move.
 set -euo pipefail
 APP=$1
 CLI=$2
@@ -28,11 +29,13 @@ choose_level 3
 # "Координаты" from the keyboard, with the pointer resting on the reference point.
 xdotool mousemove "$REF_X" "$REF_Y"
 xdotool windowfocus --sync "$wid"
-xdotool key shift+Tab shift+Tab space   # from the level list back to btn2
+xdotool key shift+Tab shift+Tab Return  # from the level list back to btn2
 sleep 0.3
+eval "$(xdotool getmouselocation --shell)"
+[ "$X,$Y" = "$REF_X,$REF_Y" ] || fail "Enter on \"Координаты\" moved the pointer to $X,$Y"
 xdotool key Tab                         # on to "Сделать ход"
 
-play_moves "$wid" "$MOVES"
+play_moves "$wid" "$MOVES" KP_Enter
 [ -n "${E2E_KEEP_SHOT:-}" ] && import -window root "$E2E_KEEP_SHOT"
 check_moves "$CLI" "$BOARD" "$MOVES"
 echo "$MOVES moves carried out: every click on its cell and digit, the pointer back each time"

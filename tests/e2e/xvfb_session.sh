@@ -152,17 +152,18 @@ start_game() {
 
 lines_in() { if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi; }
 
-# play_moves WID N: presses Space N times in the program's window, whose focus
-# is on "Сделать ход" at level 3. Each move must put its two clicks into the
-# game and then the pointer back where it rested before the move.
+# play_moves WID N [KEY]: presses KEY (Space unless given) N times in the
+# program's window, whose focus is on "Сделать ход" at level 3. Each move
+# must put its two clicks into the game and then the pointer back where it
+# rested before the move.
 play_moves() {
-    local wid=$1 n=$2 i before rest
+    local wid=$1 n=$2 key=${3:-space} i before rest
     for i in $(seq "$n"); do
         eval "$(xdotool getmouselocation --shell)"
         rest="$X,$Y"
         before=$(lines_in "$GAME_LOG")
         xdotool windowfocus --sync "$wid"
-        xdotool key space
+        xdotool key "$key"
         # A move clicks its digit after 2 x 400 ms of waits for the game's
         # picker: 5 s without that click means it never comes.
         for _ in $(seq 100); do

@@ -360,6 +360,68 @@ private slots:
         QCOMPARE(w.cmbSteps->currentText(), QStringLiteral("Ячейка: 1x1, Цифра: 5"));
     }
 
+    void enterClicksTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        for (const char* button : {"btn1", "btn2", "btn3"}) {
+            QTest::addRow("%s Enter", button) << button << int(Qt::Key_Return) << int(Qt::NoModifier);
+            QTest::addRow("%s keypad Enter", button) << button << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        }
+    }
+
+    // Each command runs as from a click, and the pointer stays where the
+    // player left it: "Координаты" is pressed from the keyboard for that.
+    void enterClicksTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        RecordingDesktop desktop({600, 300});
+        TfrmMain w(desktop);
+        w.show();
+        LoadThroughInputBox(w, QStringLiteral("0346789126721953481983425678597614234268537917139248569615372842874196353452861"
+                                              "79"));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* focused = w.findChild<QPushButton*>(button);
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+        QString boxTitle;
+        if (button == u"btn1") AnswerNextModal([&](QWidget* modal) {
+            boxTitle = modal->windowTitle();
+            QTest::keyClick(modal->findChild<QLineEdit*>(), Qt::Key_Escape);
+        });
+        desktop.log.clear();
+
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        if (button == u"btn1") QCOMPARE(boxTitle, QStringLiteral("Судоку"));
+        if (button == u"btn2") QCOMPARE(w.Helper().MapRect(), (TRect{547, 300, 1024, 777}));
+        if (button == u"btn3") QCOMPARE(w.cmbSteps->currentText(), QStringLiteral("Ячейка: 1x1, Цифра: 5"));
+        for (const auto& call : desktop.log) QVERIFY2(!call.starts_with("move"), call.c_str());
+        QCOMPARE(desktop.pointer, (TPoint{600, 300}));
+    }
+
+    // Enter with a modifier is someone else's shortcut; a held Enter is one press.
+    void onlyAPlainSingleEnterClicks() {
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
+        w.show();
+        LoadThroughInputBox(w, kPuzzle);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.btn3->setFocus();
+        QTest::keyClick(w.btn3, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(w.btn3, Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(w.cmbSteps->count(), 0);
+        QTest::keyPress(w.btn3, Qt::Key_Return);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(w.btn3, &repeat);
+        QApplication::sendEvent(w.btn3, &repeat);
+        QTest::keyRelease(w.btn3, Qt::Key_Return);
+        QCOMPARE(w.cmbSteps->count(), 1);
+    }
+
     void coordinatesTakesThePointerAndShowsTheCapture() {
         RecordingDesktop desktop({600, 300});
         TfrmMain w(desktop);
