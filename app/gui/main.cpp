@@ -1,5 +1,6 @@
 // devyatik: the window.
 #include <cstdio>
+#include <string_view>
 
 #include <QApplication>
 
@@ -8,7 +9,44 @@
 #include "main_window.h"
 #include "window_font.h"
 
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: devyatik [--help | --version]\n"
+    "\n"
+    "Opens the Devyatik window, a Sudoku helper that stays on top of the game.\n"
+    "Give it the puzzle with \"Карта чисел\" (typed, or read from the capture\n"
+    "that \"Координаты\" takes with the pointer on the game's board); each\n"
+    "\"Сделать ход\" finds one next cell and, with automation on, enters it in\n"
+    "the game with the mouse.\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "Qt's own options (such as -platform) are accepted too. The window needs an\n"
+    "X11 display; without one it says why and exits with status 1.\n"
+    "For boards without the window, see devyatik-cli --help.\n";
+
+// Answered before Qt starts, so that they work without a display.
+bool AnswerInformationOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            return true;
+        }
+        if (arg == "--version") {
+            std::printf("devyatik %s\n", DEVYATIK_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (AnswerInformationOption(argc, argv)) return 0;
     if (const auto problem = devyatik::WindowSystemProblem()) {
         std::fprintf(stderr, "devyatik: %s\n", problem->c_str());
         return 1;
@@ -17,6 +55,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*preferred));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("devyatik"));
+    QApplication::setApplicationVersion(QStringLiteral(DEVYATIK_VERSION));
     QApplication::setFont(devyatik::WindowFont());  // the input and message boxes too
     const auto desktop = devyatik::MakeDesktop(QGuiApplication::platformName().toStdString());
     devyatik::TfrmMain window(*desktop);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without an X display the window program says why in one line and exits 1,
-# never with Qt's abort; on Qt's offscreen platform it starts and paints.
+# never with Qt's abort; on Qt's offscreen platform it starts and paints;
+# --help and --version answer anywhere, opening nothing.
 set -uo pipefail
 APP=$1
 check() {  # name expected-text env-args...
@@ -23,3 +24,15 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen DEVYATIK_REPOR
 rc=$?
 [ "$rc" -eq 0 ] && [ "${out%% *}" = painted ] || { echo "FAIL offscreen: exit $rc, '$out'" >&2; exit 1; }
 echo "ok offscreen: started and painted"
+
+# --help and --version: status 0 and their text, with no display to open.
+for option in --version --help; do
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$APP" "$option" 2>&1)
+    rc=$?
+    case "$option $rc $out" in
+        "--version 0 devyatik "[0-9]*.[0-9]*.[0-9]*) ;;
+        "--help 0 Usage: devyatik "*) ;;
+        *) echo "FAIL $option: exit $rc, '$out'" >&2; exit 1 ;;
+    esac
+    echo "ok $option without a display"
+done
