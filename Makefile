@@ -11,7 +11,8 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Xlib/XTest for the window and the mouse, GoogleTest, RapidJSON, libpng for image files, and for the
 # end-to-end tests an X server, xdotool and ImageMagick. fonts-wine brings a
 # Tahoma, the face the window was laid out for. The other fonts draw the board
-# reader's test captures and its digit templates. MinGW-w64 cross-compiles the
+# reader's test captures and its digit templates. dpkg-dev computes the
+# package's dependencies; desktop-file-utils and man-db check what it holds. MinGW-w64 cross-compiles the
 # core and the Windows backend (run under wine where wine is installed).
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev rapidjson-dev libpng-dev \
             qt6-base-dev libx11-dev libxtst-dev \
@@ -20,14 +21,14 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libb
             fonts-lato fonts-open-sans fonts-cantarell fonts-hack fonts-inconsolata fonts-comic-neue \
             fonts-linuxlibertine fonts-ebgaramond fonts-crosextra-carlito fonts-crosextra-caladea fonts-firacode \
             fonts-fanwood fonts-goudybookletter fonts-noto-mono fonts-droid-fallback fonts-cardo fonts-junicode \
-            jq \
+            jq dpkg-dev desktop-file-utils man-db \
             g++-mingw-w64-x86-64-posix
 
 SAMPLE_BOARD := 530070000600195000098000060800060003400803001700020006060000280000419005000080079
 
 SANITIZE_DIR ?= build-sanitize
 
-.PHONY: all deps configure build test sanitize-configure sanitize-test fuzz run run-cli bench templates clean
+.PHONY: all deps configure build test sanitize-configure sanitize-test fuzz run run-cli bench templates package clean
 
 all: build
 
@@ -85,5 +86,13 @@ bench: deps
 templates: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/make_templates src/core/reader/digit_templates.cpp
 
+# The Debian package, from a Release build of its own, into dist/.
+package: deps
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DDEVYATIK_BUILD_TESTS=OFF
+	cmake --build build-package -j$(JOBS)
+	cd build-package && cpack -B $(CURDIR)/dist
+	rm -rf dist/_CPack_Packages
+	@ls -l dist/devyatik_*.deb
+
 clean:
-	rm -rf $(BUILD_DIR) build-bench $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) build-bench build-package $(SANITIZE_DIR) dist
