@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,22 @@ struct BoardLine {
 
 std::string_view TrimBlanks(std::string_view line);
 BoardLine ParseBoardLine(std::string_view trimmed);
+
+// Feeds every line of `in` that is not blank to runner.Process, a trailing
+// CR removed (files from Windows). Returns whether every call returned true.
+// Lines are read into one string that grows to the longest line, so a long
+// input costs no allocation per board.
+template <typename Runner>
+bool ProcessLines(std::istream& in, Runner& runner) {
+    bool allAccepted = true;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string_view text(line);
+        if (TrimBlanks(text).empty()) continue;
+        if (text.back() == '\r') text.remove_suffix(1);
+        allAccepted = runner.Process(text) && allAccepted;
+    }
+    return allAccepted;
+}
 
 }  // namespace devyatik::cli

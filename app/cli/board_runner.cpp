@@ -83,18 +83,4 @@ void BoardRunner::WriteText(std::string_view input) {
     Put(out_, text_);
 }
 
-// Lines are read into one string that grows to the longest line, so a long
-// input costs no allocation per board.
-bool ProcessLines(std::istream& in, BoardRunner& runner) {
-    bool allLoaded = true;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string_view text(line);
-        if (TrimBlanks(text).empty()) continue;
-        if (text.back() == '\r') text.remove_suffix(1);
-        allLoaded = runner.Process(text) && allLoaded;
-    }
-    return allLoaded;
-}
-
 }  // namespace devyatik::cli

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdio>
-#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <rapidjson/stringbuffer.h>
 
+#include "board_line.h"
 #include "helper.h"
 #include "json_report.h"
 
@@ -40,9 +40,5 @@ private:
     rapidjson::StringBuffer json_;
     std::string text_;
 };
-
-// Feeds every line of `in` that is not blank to the runner, a trailing CR
-// removed (files from Windows). Returns whether every board was read.
-bool ProcessLines(std::istream& in, BoardRunner& runner);
 
 }  // namespace devyatik::cli

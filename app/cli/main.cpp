@@ -14,6 +14,7 @@
 #endif
 
 #include "board_runner.h"
+#include "check_runner.h"
 #include "image_reader.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: devyatik-cli [--json] solve [BOARD...]\n"
     "       devyatik-cli [--json] next BOARD\n"
+    "       devyatik-cli [--json] check [BOARD...]\n"
     "       devyatik-cli [--json] read IMAGE...\n"
     "       devyatik-cli --help | --version\n"
     "\n"
@@ -30,23 +32,52 @@ constexpr std::string_view kUsage =
     "  solve   make moves until none is found and print them with the final board;\n"
     "          with no BOARD, read one board per line from standard input\n"
     "  next    print the single next move\n"
+    "  check   for each BOARD, name every digit that stands more than once in a\n"
+    "          row, column or block, with its cells (column x row, from 1; blocks\n"
+    "          1-9 left to right, then down); tell whether the board has no\n"
+    "          solution, exactly one or more than one; and make moves as solve\n"
+    "          does, telling whether they fill the board, how many cells are left\n"
+    "          and how many moves each deduction made; with no BOARD, read one\n"
+    "          board per line from standard input\n"
     "  read    print the BOARD in each IMAGE, a PNG capture whose top-left corner is\n"
     "          the board's (as \"Координаты\" takes it), one line per image; cells\n"
     "          that may be misread are named on standard error, column x row\n"
     "  --json  one JSON object per board, one per line:\n"
     "          {\"input\", \"moves\": [{\"x\", \"y\", \"digit\", \"deduction\"}], \"final\", \"solved\"}\n"
     "          or {\"input\", \"error\"} for a board that cannot be read;\n"
+    "          for check:\n"
+    "          {\"input\", \"conflicts\": [{\"digit\", \"unit\", \"index\", \"cells\": [{\"x\", \"y\"}]}],\n"
+    "           \"solutions\", \"deductions\": {\"solved\", \"moves\", \"left\", \"by\"}}\n"
+    "          where unit is \"row\", \"column\" or \"block\", solutions is \"none\",\n"
+    "          \"one\" or \"several\", solved means every cell filled with no digit\n"
+    "          twice in a unit, and by maps each of the seven deductions, in the\n"
+    "          order they are tried, to its number of moves;\n"
     "          for read, one per image:\n"
     "          {\"image\", \"board\", \"doubtful\": [{\"x\", \"y\"}], \"grid\": {\"x\", \"y\", \"columns\", \"rows\"}}\n"
-    "          or {\"image\", \"error\"}\n"
+    "          or {\"image\", \"error\"};\n"
+    "          a cell's x (column) and y (row) and a unit's index count from 0,\n"
+    "          the grid's x, y, columns and rows are pixels in the image\n"
     "\n"
-    "Exit status: 0 when every board or image was read, 1 when any was not,\n"
-    "2 for a usage error.\n";
+    "Exit status: 0 when every board or image was read and, for check, every\n"
+    "board has exactly one solution; 1 otherwise; 2 for a usage error.\n";
 
 int UsageError(std::string_view message) {
     std::fprintf(stderr, "devyatik-cli: %.*s\n", static_cast<int>(message.size()), message.data());
     std::fprintf(stderr, "Try 'devyatik-cli --help'.\n");
     return 2;
+}
+
+// The boards given, or with none, one per line of standard input. Returns
+// whether the runner accepted every one.
+template <typename Runner>
+bool ProcessBoards(Runner&& runner, const std::vector<std::string_view>& boards) {
+    if (boards.empty()) {
+        std::ios::sync_with_stdio(false);
+        return devyatik::cli::ProcessLines(std::cin, runner);
+    }
+    bool allAccepted = true;
+    for (const auto board : boards) allAccepted = runner.Process(board) && allAccepted;
+    return allAccepted;
 }
 
 }  // namespace
@@ -75,7 +106,7 @@ int main(int argc, char** argv) {
             operands.push_back(arg);
         }
     }
-    if (command.empty()) return UsageError("missing command: solve, next or read");
+    if (command.empty()) return UsageError("missing command: solve, next, check or read");
     if (command == "read") {
         if (operands.empty()) return UsageError("read takes one or more IMAGE files");
         const bool allRead = devyatik::cli::ReadImages(operands, options.json, stdout, stderr);
@@ -85,21 +116,16 @@ int main(int argc, char** argv) {
     if (command == "next") {
         if (operands.size() != 1) return UsageError("next takes exactly one BOARD");
         options.singleMove = true;
-    } else if (command != "solve") {
+    } else if (command != "solve" && command != "check") {
         return UsageError("unknown command '" + std::string(command) + "'");
     }
 
     // A pipe gets large writes; a terminal keeps its line buffering so that
     // boards typed by hand are answered at once.
     if (!isatty(fileno(stdout))) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-    devyatik::cli::BoardRunner runner(options, stdout, stderr);
-    bool allLoaded = true;
-    if (operands.empty()) {
-        std::ios::sync_with_stdio(false);
-        allLoaded = devyatik::cli::ProcessLines(std::cin, runner);
-    } else {
-        for (const auto board : operands) allLoaded = runner.Process(board) && allLoaded;
-    }
+    const bool allAccepted = command == "check"
+                                 ? ProcessBoards(devyatik::cli::CheckRunner(options.json, stdout, stderr), operands)
+                                 : ProcessBoards(devyatik::cli::BoardRunner(options, stdout, stderr), operands);
     std::fflush(stdout);
-    return allLoaded ? 0 : 1;
+    return allAccepted ? 0 : 1;
 }

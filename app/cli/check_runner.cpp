@@ -1,0 +1,130 @@
+#include "check_runner.h"
+
+#include <algorithm>
+
+#include "json_report.h"
+#include "move_text.h"
+
+namespace devyatik::cli {
+namespace {
+
+void Put(std::FILE* f, std::string_view s) { std::fwrite(s.data(), 1, s.size(), f); }
+
+std::string Count(int n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// A digit stands at most nine times in a unit.
+std::string_view Times(std::size_t n) {
+    constexpr std::string_view kTimes[] = {"twice",      "three times", "four times", "five times",
+                                           "six times",  "seven times", "eight times", "nine times"};
+    return kTimes[std::clamp<std::size_t>(n, 2, 9) - 2];
+}
+
+std::string ConflictText(const Conflict& c) {
+    std::string text = std::to_string(c.digit) + " " + std::string(Times(c.cells.size())) + " in " +
+                       std::string(UnitName(c.unit)) + " " + std::to_string(c.index + 1) + ":";
+    for (const TPoint p : c.cells) text += " " + CellName(p.X, p.Y);
+    return text;
+}
+
+std::string SolutionsText(SolutionCount solutions) {
+    switch (solutions) {
+        case SolutionCount::None: return "none";
+        case SolutionCount::One: return "exactly one";
+        case SolutionCount::Several: return "more than one";
+    }
+    return "none";
+}
+
+// "solve it in 51 moves (FindLoneCellInRow 12, FindBlockPlacement 39)"
+std::string DeductionsText(const BoardCheck& c) {
+    std::string text;
+    if (c.moves == 0 && c.left == 0)
+        return "nothing to do, the board is full";
+    if (c.moves == 0)
+        return "find no move, " + Count(c.left, "cell", "cells") + " left";
+    if (c.left == 0 && c.solved)
+        text = "solve it in " + Count(c.moves, "move", "moves");
+    else if (c.left == 0)
+        text = "fill every cell in " + Count(c.moves, "move", "moves") + ", but digits clash";
+    else
+        text = "stop after " + Count(c.moves, "move", "moves") + ", " + Count(c.left, "cell", "cells") + " left";
+    std::string by;
+    for (std::size_t i = 0; i < kSearchOrder.size(); ++i) {
+        if (c.movesBy[i] == 0) continue;
+        by += by.empty() ? " (" : ", ";
+        by += DeductionName(kSearchOrder[i]);
+        by += " " + std::to_string(c.movesBy[i]);
+    }
+    return text + by + (by.empty() ? "" : ")");
+}
+
+std::size_t SearchRank(Deduction d) {
+    for (std::size_t i = 0; i < kSearchOrder.size(); ++i)
+        if (kSearchOrder[i] == d) return i;
+    return 0;
+}
+
+}  // namespace
+
+CheckRunner::CheckRunner(bool json, std::FILE* out, std::FILE* err) : json_(json), out_(out), err_(err) {}
+
+bool CheckRunner::Process(std::string_view line) {
+    ++boardNumber_;
+    const BoardLine board = ParseBoardLine(TrimBlanks(line));
+    if (!board.ok) {
+        if (json_) {
+            jsonText_.Clear();
+            WriteErrorJson(jsonText_, line, board.error);
+            Put(out_, std::string_view(jsonText_.GetString(), jsonText_.GetSize()));
+            Put(out_, "\n");
+        }
+        Put(err_, "devyatik-cli: board " + std::to_string(boardNumber_) + ": " + board.error + "\n");
+        return false;
+    }
+    Check(board);
+    if (json_) {
+        jsonText_.Clear();
+        WriteCheckJson(jsonText_, line, check_);
+        Put(out_, std::string_view(jsonText_.GetString(), jsonText_.GetSize()));
+        Put(out_, "\n");
+    } else {
+        WriteText(TrimBlanks(line));
+    }
+    return check_.solutions == SolutionCount::One;
+}
+
+void CheckRunner::Check(const BoardLine& board) {
+    check_.conflicts = FindConflicts(board.cells);
+    // A clash rules out every solution; the counter would say so too, after
+    // loading the givens.
+    check_.solutions = check_.conflicts.empty() ? CountSolutions(board.cells) : SolutionCount::None;
+
+    check_.movesBy.fill(0);
+    check_.moves = 0;
+    helper_.SetCells(board.cells);
+    for (helper_.Run(); helper_.StepDeduction() != Deduction::None; helper_.Run()) {
+        ++check_.movesBy[SearchRank(helper_.StepDeduction())];
+        ++check_.moves;
+    }
+    check_.left = 0;
+    for (const auto v : helper_.Cells()) check_.left += v == 0;
+    // The deductions write a unit's last missing digit without asking the
+    // cell's other units, so on a board without solution they can fill
+    // every cell and still leave a clash.
+    check_.solved = check_.left == 0 && FindConflicts(helper_.Cells()).empty();
+}
+
+void CheckRunner::WriteText(std::string_view input) {
+    text_ = "Board " + std::to_string(boardNumber_) + ": ";
+    text_ += input;
+    text_ += '\n';
+    if (check_.conflicts.empty()) text_ += "  Conflicts:  none\n";
+    for (const Conflict& c : check_.conflicts) text_ += "  Conflict:   " + ConflictText(c) + "\n";
+    text_ += "  Solutions:  " + SolutionsText(check_.solutions) + "\n";
+    text_ += "  Deductions: " + DeductionsText(check_) + "\n\n";
+    Put(out_, text_);
+}
+
+}  // namespace devyatik::cli
