@@ -46,9 +46,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window needs Qt's xcb platform plugin, which is loaded at run time and
-# so not seen by dpkg-shlibdeps; Tahoma's metrics, from fonts-wine, are what
-# the window was laid out for, and other faces fit too.
+# so not seen by dpkg-shlibdeps. Tahoma's metrics, from fonts-wine, are what
+# the window was laid out for, and other faces fit too; the icon theme's
+# index lets menus and the window find the installed icon (the window has
+# one built in).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, hicolor-icon-theme")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

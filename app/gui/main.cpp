@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include <QApplication>
+#include <QIcon>
+#include <QTimer>
 
 #include "desktop_factory.h"
 #include "first_paint_probe.h"
@@ -43,6 +45,13 @@ bool AnswerInformationOption(int argc, char** argv) {
     return false;
 }
 
+QIcon WindowIcon() {
+    QIcon builtIn;
+    for (const char* size : {"16x16", "32x32", "48x48", "256x256"})
+        builtIn.addFile(QStringLiteral(":/icons/%1/apps/devyatik.png").arg(QLatin1String(size)));
+    return QIcon::fromTheme(QStringLiteral("devyatik"), builtIn);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,5 +70,9 @@ int main(int argc, char** argv) {
     devyatik::TfrmMain window(*desktop);
     devyatik::FirstPaintProbe::InstallIfAsked(window);
     window.show();
+    // The icon theme's icon, which a user's theme may replace, or the one
+    // built in; looked up once the window is up, so that the search never
+    // delays it.
+    QTimer::singleShot(0, &window, [&window] { window.setWindowIcon(WindowIcon()); });
     return QApplication::exec();
 }

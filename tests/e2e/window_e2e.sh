@@ -53,3 +53,9 @@ done
 [ "$errors" -eq 0 ] || fail "$errors cells coloured wrongly"
 [ "$final" != "$BOARD" ] || fail "the move changed nothing"
 echo "81 cells checked after one move"
+
+# The window carries its icon for the panel and the window switcher, from
+# the icon theme or built in, small and large.
+icons=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+case "$icons" in *"Icon (16 x 16)"*"Icon (48 x 48)"*) ;; *) fail "window icon sizes: '$icons'" ;; esac
+echo "window icon: $icons"
