@@ -47,7 +47,7 @@ bool AnswerInformationOption(int argc, char** argv) {
 
 QIcon WindowIcon() {
     QIcon builtIn;
-    for (const char* size : {"16x16", "32x32", "48x48", "256x256"})
+    for (const char* size : {"16x16", "32x32", "48x48"})
         builtIn.addFile(QStringLiteral(":/icons/%1/apps/devyatik.png").arg(QLatin1String(size)));
     return QIcon::fromTheme(QStringLiteral("devyatik"), builtIn);
 }
