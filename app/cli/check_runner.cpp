@@ -39,25 +39,21 @@ std::string SolutionsText(SolutionCount solutions) {
 
 // "solve it in 51 moves (FindLoneCellInRow 12, FindBlockPlacement 39)"
 std::string DeductionsText(const BoardCheck& c) {
-    std::string text;
-    if (c.moves == 0 && c.left == 0)
-        return "nothing to do, the board is full";
-    if (c.moves == 0)
-        return "find no move, " + Count(c.left, "cell", "cells") + " left";
-    if (c.left == 0 && c.solved)
-        text = "solve it in " + Count(c.moves, "move", "moves");
-    else if (c.left == 0)
-        text = "fill every cell in " + Count(c.moves, "move", "moves") + ", but digits clash";
-    else
-        text = "stop after " + Count(c.moves, "move", "moves") + ", " + Count(c.left, "cell", "cells") + " left";
-    std::string by;
+    const std::string moves = Count(c.moves, "move", "moves");
+    const std::string left = Count(c.left, "cell", "cells") + " left";
+    if (c.moves == 0) return c.left == 0 ? "nothing to do, the board is full" : "find no move, " + left;
+    std::string text = c.left != 0 ? "stop after " + moves + ", " + left
+                       : c.solved  ? "solve it in " + moves
+                                   : "fill every cell in " + moves + ", but digits clash";
+    std::string_view separator = " (";
     for (std::size_t i = 0; i < kSearchOrder.size(); ++i) {
         if (c.movesBy[i] == 0) continue;
-        by += by.empty() ? " (" : ", ";
-        by += DeductionName(kSearchOrder[i]);
-        by += " " + std::to_string(c.movesBy[i]);
+        text += separator;
+        text += DeductionName(kSearchOrder[i]);
+        text += " " + std::to_string(c.movesBy[i]);
+        separator = ", ";
     }
-    return text + by + (by.empty() ? "" : ")");
+    return text + ")";
 }
 
 std::size_t SearchRank(Deduction d) {
@@ -73,32 +69,21 @@ CheckRunner::CheckRunner(bool json, std::FILE* out, std::FILE* err) : json_(json
 bool CheckRunner::Process(std::string_view line) {
     ++boardNumber_;
     const BoardLine board = ParseBoardLine(TrimBlanks(line));
+    if (board.ok) Check(board);
+    if (json_)
+        WriteJson(line, board);
+    else if (board.ok)
+        WriteText(TrimBlanks(line));
     if (!board.ok) {
-        if (json_) {
-            jsonText_.Clear();
-            WriteErrorJson(jsonText_, line, board.error);
-            Put(out_, std::string_view(jsonText_.GetString(), jsonText_.GetSize()));
-            Put(out_, "\n");
-        }
         Put(err_, "devyatik-cli: board " + std::to_string(boardNumber_) + ": " + board.error + "\n");
         return false;
-    }
-    Check(board);
-    if (json_) {
-        jsonText_.Clear();
-        WriteCheckJson(jsonText_, line, check_);
-        Put(out_, std::string_view(jsonText_.GetString(), jsonText_.GetSize()));
-        Put(out_, "\n");
-    } else {
-        WriteText(TrimBlanks(line));
     }
     return check_.solutions == SolutionCount::One;
 }
 
 void CheckRunner::Check(const BoardLine& board) {
     check_.conflicts = FindConflicts(board.cells);
-    // A clash rules out every solution; the counter would say so too, after
-    // loading the givens.
+    // A clash rules out every solution without a search.
     check_.solutions = check_.conflicts.empty() ? CountSolutions(board.cells) : SolutionCount::None;
 
     check_.movesBy.fill(0);
@@ -114,6 +99,16 @@ void CheckRunner::Check(const BoardLine& board) {
     // cell's other units, so on a board without solution they can fill
     // every cell and still leave a clash.
     check_.solved = check_.left == 0 && FindConflicts(helper_.Cells()).empty();
+}
+
+void CheckRunner::WriteJson(std::string_view input, const BoardLine& board) {
+    jsonText_.Clear();
+    if (board.ok)
+        WriteCheckJson(jsonText_, input, check_);
+    else
+        WriteErrorJson(jsonText_, input, board.error);
+    Put(out_, std::string_view(jsonText_.GetString(), jsonText_.GetSize()));
+    Put(out_, "\n");
 }
 
 void CheckRunner::WriteText(std::string_view input) {

@@ -25,6 +25,7 @@ public:
 
 private:
     void Check(const BoardLine& board);
+    void WriteJson(std::string_view input, const BoardLine& board);
     void WriteText(std::string_view input);
 
     bool json_;
