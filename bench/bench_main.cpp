@@ -71,6 +71,12 @@ void FinderFigures(const std::map<std::string, Measured>& r, Figures& f) {
                             1e9 * literal->second.seconds / moves, boards / fast->second.seconds,
                             boards / literal->second.seconds, fast->second.counters.at("allocations_per_move")});
     }
+    for (int d = 0; d < 4; ++d) {
+        const auto count = r.find("BM_CountSolutions/" + std::to_string(d));
+        if (count == r.end()) continue;
+        f.counter.push_back({kDifficulties[d], 1e6 * count->second.seconds / count->second.counters.at("boards"),
+                             count->second.counters.at("allocations_per_board")});
+    }
     if (r.count("BM_CliSolveOnly") != 0 && r.count("BM_CliSolveAndFormatJson") != 0 &&
         r.count("BM_CliSolveAndWriteJson") != 0) {
         f.haveJson = true;

@@ -22,6 +22,7 @@ constexpr double kMemoryTarget = 1.15;
 constexpr double kMoveShareTarget = 0.01;
 constexpr double kCaptureTargetMs = 10;
 constexpr double kReadTargetMs = 30;
+constexpr double kCountTargetUs = 50;
 
 double JsonMs(const Figures& f) { return f.solveAndFormatMs - f.solveOnlyMs; }
 
@@ -46,6 +47,11 @@ std::vector<std::string> SummaryLines(const Figures& f) {
         lines.push_back("finder " + x.difficulty + Format(": %.3f heap allocations per move", x.allocationsPerMove) +
                         " (target 0: " + Verdict(x.allocationsPerMove == 0) + ")");
     }
+    for (const CountFigure& x : f.counter)
+        lines.push_back("solution count " + x.difficulty + Format(": %.1f us/board", x.usPerBoard) +
+                        " (target <= 50 us: " + Verdict(x.usPerBoard <= kCountTargetUs) + ")" +
+                        Format("; %.3f heap allocations per board", x.allocationsPerBoard) + " (target 0: " +
+                        Verdict(x.allocationsPerBoard == 0) + ")");
     if (f.haveJson)
         lines.push_back(Format("cli json share: formatting takes %.1f%% of a --json run (%.1f ms of %.1f ms)",
                                100 * JsonShare(f), JsonMs(f), f.haveCli ? 1e3 * f.cliSeconds : f.solveAndWriteMs) +

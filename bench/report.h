@@ -14,10 +14,17 @@ struct FinderFigure {
     double allocationsPerMove = 0;
 };
 
+struct CountFigure {
+    std::string difficulty;
+    double usPerBoard = 0;
+    double allocationsPerBoard = 0;
+};
+
 // Every figure of one run; a part that could not be measured here (no X
 // display, say) keeps its `have` flag false.
 struct Figures {
     std::vector<FinderFigure> finder;
+    std::vector<CountFigure> counter;  // solutions counted, by difficulty
 
     bool haveJson = false;
     double solveOnlyMs = 0;      // 20,000 boards read and solved, in process
