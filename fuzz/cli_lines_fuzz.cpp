@@ -1,6 +1,6 @@
 // Any bytes as the command-line tool's standard input, --json on or off and
-// solve or next chosen by the first byte. Never a crash; with --json exactly
-// one valid JSON object per board line, in order, each with its input.
+// solve, next or check chosen by the first byte. Never a crash; with --json
+// exactly one valid JSON object per board line, in order, each with its input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +13,7 @@
 
 #include "board_line.h"
 #include "board_runner.h"
+#include "check_runner.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -40,7 +41,27 @@ std::size_t BoardLines(const std::string& input) {
     return count;
 }
 
-void CheckJson(const std::string& input, const std::string& output) {
+void CheckSolveJson(const rapidjson::Document& d) {
+    FUZZ_CHECK(d["moves"].IsArray() && d["final"].IsString() && d["final"].GetStringLength() == 81);
+    FUZZ_CHECK(d["solved"].IsBool());
+}
+
+void CheckCheckJson(const rapidjson::Document& d) {
+    FUZZ_CHECK(d.HasMember("conflicts") && d["conflicts"].IsArray());
+    FUZZ_CHECK(d.HasMember("solutions") && d["solutions"].IsString());
+    const std::string solutions = d["solutions"].GetString();
+    FUZZ_CHECK(solutions == "none" || solutions == "one" || solutions == "several");
+    FUZZ_CHECK(d["conflicts"].Empty() || solutions == "none");
+    FUZZ_CHECK(d.HasMember("deductions") && d["deductions"].IsObject());
+    const auto& deductions = d["deductions"];
+    FUZZ_CHECK(deductions["by"].IsObject() && deductions["by"].MemberCount() == 7);
+    int moves = 0;
+    for (const auto& m : deductions["by"].GetObject()) moves += m.value.GetInt();
+    FUZZ_CHECK(deductions["moves"].GetInt() == moves);
+    FUZZ_CHECK(!deductions["solved"].GetBool() || deductions["left"].GetInt() == 0);
+}
+
+void CheckJson(const std::string& input, const std::string& output, bool check) {
     std::istringstream lines(output);
     std::size_t count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
@@ -49,10 +70,11 @@ void CheckJson(const std::string& input, const std::string& output) {
         FUZZ_CHECK(!d.HasParseError());
         FUZZ_CHECK(d.IsObject() && d.HasMember("input") && d["input"].IsString());
         if (d.HasMember("error")) {
-            FUZZ_CHECK(d["error"].IsString() && !d.HasMember("moves"));
+            FUZZ_CHECK(d["error"].IsString() && !d.HasMember("moves") && !d.HasMember("solutions"));
+        } else if (check) {
+            CheckCheckJson(d);
         } else {
-            FUZZ_CHECK(d["moves"].IsArray() && d["final"].IsString() && d["final"].GetStringLength() == 81);
-            FUZZ_CHECK(d["solved"].IsBool());
+            CheckSolveJson(d);
         }
     }
     FUZZ_CHECK(count == BoardLines(input));
@@ -64,14 +86,18 @@ void CheckJson(const std::string& input, const std::string& output) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const cli::Options options{.json = (data[0] & 1) != 0, .singleMove = (data[0] & 2) != 0};
+    const bool check = (data[0] & 4) != 0;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
     MemoryFile out, err;
     FUZZ_CHECK(out.file != nullptr && err.file != nullptr);
-    {
+    std::istringstream in(input);
+    if (check) {
+        cli::CheckRunner runner(options.json, out.file, err.file);
+        cli::ProcessLines(in, runner);
+    } else {
         cli::BoardRunner runner(options, out.file, err.file);
-        std::istringstream in(input);
         cli::ProcessLines(in, runner);
     }
-    if (options.json) CheckJson(input, out.Text());
+    if (options.json) CheckJson(input, out.Text(), check);
     return 0;
 }
