@@ -24,7 +24,10 @@ std::string_view Times(std::size_t n) {
 std::string ConflictText(const Conflict& c) {
     std::string text = std::to_string(c.digit) + " " + std::string(Times(c.cells.size())) + " in " +
                        std::string(UnitName(c.unit)) + " " + std::to_string(c.index + 1) + ":";
-    for (const TPoint p : c.cells) text += " " + CellName(p.X, p.Y);
+    for (const TPoint p : c.cells) {
+        text += ' ';
+        text += CellName(p.X, p.Y);
+    }
     return text;
 }
 
@@ -50,7 +53,8 @@ std::string DeductionsText(const BoardCheck& c) {
         if (c.movesBy[i] == 0) continue;
         text += separator;
         text += DeductionName(kSearchOrder[i]);
-        text += " " + std::to_string(c.movesBy[i]);
+        text += ' ';
+        text += std::to_string(c.movesBy[i]);
         separator = ", ";
     }
     return text + ")";
