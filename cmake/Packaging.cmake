@@ -11,8 +11,8 @@ install(TARGETS devyatik devyatik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 install(FILES ${DEVYATIK_PACKAGING_DIR}/devyatik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${DEVYATIK_PACKAGING_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# Debian keeps manual pages compressed, without a timestamp in the gzip
-# header so that two builds give the same package.
+# Debian keeps manual pages and the changelog compressed, without a
+# timestamp in the gzip header so that two builds give the same package.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(manual_pages)
 foreach(page devyatik.1 devyatik-cli.1)
@@ -24,8 +24,14 @@ foreach(page devyatik.1 devyatik-cli.1)
     VERBATIM)
   list(APPEND manual_pages ${compressed})
 endforeach()
-add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
+set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${GZIP_PROGRAM} -9nc ${DEVYATIK_PACKAGING_DIR}/changelog > ${changelog}
+  DEPENDS ${DEVYATIK_PACKAGING_DIR}/changelog
+  VERBATIM)
+add_custom_target(compressed_docs ALL DEPENDS ${manual_pages} ${changelog})
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME devyatik)
@@ -42,7 +48,9 @@ without the window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A helper beside a game rather than a game: Debian's games section is for
+# programs in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window needs Qt's xcb platform plugin, which is loaded at run time and
