@@ -1,14 +1,14 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <QWidget>
 
-#include "board_reader.h"
 #include "desktop.h"
 #include "helper.h"
+#include "window_commands.h"
+#include "window_view.h"
 
 class QComboBox;
 class QLabel;
@@ -21,15 +21,16 @@ class BevelPanel;
 class TMyPanel;
 
 // The one window: four commands, the list of moves, the capture preview and
-// the 9x9 grid of cells. Every command runs to its end in its handler.
-class TfrmMain : public QWidget {
+// the 9x9 grid of cells. It draws and forwards; what a command does is
+// WindowCommands', shared with the Win32 window.
+class TfrmMain : public QWidget, private WindowView {
     Q_OBJECT
 public:
     // The desktop carries out captures and mouse work; it outlives the window.
     explicit TfrmMain(Desktop& desktop, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    THelper& Helper() { return *Helper_; }
+    THelper& Helper() { return Commands_->Helper(); }
     const std::vector<TMyPanel*>& Panels() const { return Panels_; }
 
     // Controls, named as in the layout; owned by the window.
@@ -51,19 +52,21 @@ public slots:
 
 private:
     void FormCreate();
-    void RefreshMap();
     void PanelDblClick(TMyPanel* sender);
 
-    QString AskBoardText();
-    void ShowDoubts(const BoardReading& reading, QLineEdit* edit);
-    void ShowError(const QString& message);
-    void ShowNotice(const QString& message);
-    template <typename Command> void Guarded(Command&& command);
+    std::u16string AskBoardText(const BoardOffer& offer) override;
+    void ShowMessage(MessageKind kind, std::string_view text) override;
+    void ShowPreview(const Bitmap& bitmap) override;
+    void ShowCells(const CellGrid& grid) override;
+    void ShowCellDigit(int x, int y, std::uint8_t digit) override;
+    void ClearMoves() override;
+    void AddMove(std::string_view text, std::string_view hint) override;
+    void SelectAutomaticLevel(int index) override;
+
+    void ShowDoubts(const QString& doubts, QLineEdit* edit);
 
     Desktop& Desktop_;
-    std::unique_ptr<THelper> Helper_;
-    // The board read from the last capture, offered when the board is typed.
-    std::optional<BoardReading> CaptureReading_;
+    std::unique_ptr<WindowCommands> Commands_;
     std::vector<TMyPanel*> Panels_;
 };
 

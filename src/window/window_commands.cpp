@@ -1,0 +1,112 @@
+#include "window_commands.h"
+
+#include <exception>
+#include <string>
+
+#include "automatic_level.h"
+#include "deduction_hint.h"
+#include "move_text.h"
+#include "text.h"
+
+namespace devyatik {
+
+WindowCommands::WindowCommands(Desktop& desktop, WindowView& view)
+    : Desktop_(desktop), View_(view), Helper_(desktop) {}
+
+template <typename Command>
+void WindowCommands::Guarded(Command&& command) {
+    // An error ends the command where it arose, as the board's conversion
+    // error must (the grid is then not refreshed); the window goes on.
+    try {
+        command();
+    } catch (const ConversionError& e) {
+        View_.ShowMessage(MessageKind::Error, e.Message());
+    } catch (const std::exception& e) {
+        View_.ShowMessage(MessageKind::Error, e.what());
+    }
+}
+
+void WindowCommands::LoadBoard() {
+    Guarded([this] {
+        BoardOffer offer;
+        if (CaptureReading_) {
+            offer.Text = CaptureReading_->Text();
+            const std::string cells = DoubtfulCellsText(*CaptureReading_);
+            if (!cells.empty()) offer.Doubts = "Проверьте по игре ячейки: " + cells;
+        }
+        Helper_.SetDigitMap(View_.AskBoardText(offer));
+        RefreshMap();
+        View_.ClearMoves();
+    });
+}
+
+void WindowCommands::Capture() {
+    Guarded([this] {
+        CaptureReading_.reset();
+        if (const auto problem = Desktop_.CaptureProblem()) {
+            View_.ShowMessage(MessageKind::Notice, "Снимок экрана недоступен.\n\n" + *problem);
+            return;
+        }
+        const bool copied = Helper_.Prepare();
+        View_.ShowPreview(Helper_.BMP());
+        if (!copied) {
+            View_.ShowMessage(MessageKind::Notice, "Не удалось скопировать этот участок экрана.");
+            return;
+        }
+        CaptureReading_ = ReadBoard(Helper_.BMP());
+    });
+}
+
+void WindowCommands::MakeMove() {
+    Guarded([this] {
+        Helper_.Run();
+        RefreshMap();
+        const TCellInfo step = Helper_.Step();
+        if (step.Point.x < 0) return;
+        View_.AddMove(MoveText(step), DeductionHint(Helper_.StepDeduction()));
+    });
+}
+
+void WindowCommands::ChooseAutomaticLevel(int levelIndex) {
+    Guarded([this, levelIndex] {
+        // The low byte of the index: "nothing selected" (-1) becomes 255, no automation.
+        const auto chosen = static_cast<std::uint8_t>(levelIndex & 0xFF);
+        if (AutomaticLevelFromByte(chosen) != TAutomaticLevel::alNone) {
+            // A level that cannot move the mouse would look chosen and do nothing.
+            if (const auto problem = Desktop_.InputProblem()) {
+                View_.SelectAutomaticLevel(0);
+                Helper_.SetAutomaticLevel(0);
+                View_.ShowMessage(MessageKind::Notice, "Автоматизация недоступна.\n\n" + *problem);
+                return;
+            }
+        }
+        Helper_.SetAutomaticLevel(chosen);
+    });
+}
+
+void WindowCommands::StepCell(TPoint cell) {
+    Guarded([this, cell] {
+        if (!Grid_.Built || cell.X < 0 || cell.X > 8 || cell.Y < 0 || cell.Y > 8) return;
+        ShownCell& shown = Grid_.Cells[static_cast<std::size_t>(cell.Y * 9 + cell.X)];
+        // Stepped from the digit the cell shows, which after a failed load
+        // may differ from the board's until the next refresh.
+        const int v = shown.Digit;
+        const int next = v <= 8 ? v + 1 : 0;
+        Helper_.SetCellValue(cell, static_cast<std::uint8_t>(next));
+        shown.Digit = Helper_.GetCellValue(cell);
+        View_.ShowCellDigit(cell.X, cell.Y, shown.Digit);
+    });
+}
+
+void WindowCommands::RefreshMap() {
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const std::uint8_t digit = Helper_.GetCellValue({x, y});
+            Grid_.Cells[static_cast<std::size_t>(y * 9 + x)] = ShownCell{digit, digit == 0};
+        }
+    }
+    Grid_.Built = true;
+    View_.ShowCells(Grid_);
+}
+
+}  // namespace devyatik

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "bitmap.h"
+#include "cell_grid.h"
+
+namespace devyatik {
+
+// The board offered in the input box: the digits read from the last capture
+// (empty without one), and the cells to check against the game, when any.
+struct BoardOffer {
+    std::string Text;
+    std::string Doubts;
+};
+
+enum class MessageKind { Error, Notice };
+
+// What the commands ask of a window: it draws, asks and shows, and decides
+// nothing. Texts are UTF-8; the board typed is UTF-16, as edit lines count it.
+class WindowView {
+public:
+    virtual ~WindowView() = default;
+
+    // The input box of "Карта чисел", modal. The text typed, or an empty one
+    // when the box is cancelled or closed.
+    virtual std::u16string AskBoardText(const BoardOffer& offer) = 0;
+    // A modal message box titled with the window's title.
+    virtual void ShowMessage(MessageKind kind, std::string_view text) = 0;
+    // The capture, drawn from its corner and cut at the box's edges.
+    virtual void ShowPreview(const Bitmap& bitmap) = 0;
+    // Every cell's digit, colour and enabled state; the first call builds
+    // the grid.
+    virtual void ShowCells(const CellGrid& grid) = 0;
+    // One cell's digit only, after a double-click.
+    virtual void ShowCellDigit(int x, int y, std::uint8_t digit) = 0;
+    virtual void ClearMoves() = 0;
+    // Appends a line to the list of moves and selects it, without running
+    // the list's change handler.
+    virtual void AddMove(std::string_view text, std::string_view hint) = 0;
+    virtual void SelectAutomaticLevel(int index) = 0;
+};
+
+}  // namespace devyatik
