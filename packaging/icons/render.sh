@@ -38,3 +38,7 @@ done <<<"$sizes"
 mkdir -p hicolor/scalable/apps
 cp devyatik.svg hicolor/scalable/apps/devyatik.svg
 echo hicolor/scalable/apps/devyatik.svg
+
+# The Windows program's icon: the same pictures in one .ico (ImageMagick).
+convert hicolor/{16x16,24x24,32x32,48x48,256x256}/apps/devyatik.png devyatik.ico
+echo devyatik.ico

@@ -1,0 +1,96 @@
+// devyatik.exe: the window, in plain Win32.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "desktop_factory.h"
+#include "dpi.h"
+#include "wide_text.h"
+#include "win_main_window.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: devyatik [--help | --version]\n"
+    "\n"
+    "Opens the Devyatik window, a Sudoku helper that stays on top of the game.\n"
+    "Give it the puzzle with \"Карта чисел\" (typed, or read from the capture\n"
+    "that \"Координаты\" takes with the pointer on the game's board); each\n"
+    "\"Сделать ход\" finds one next cell and, with automation on, enters it in\n"
+    "the game with the mouse.\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "For boards without the window, see devyatik-cli --help.\n";
+
+// A window program has no console of its own: the answer goes to the
+// console it was started from, or, started from Explorer, to a message box.
+void Say(std::string_view text) {
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+        const std::wstring wide = devyatik::Wide(text);
+        DWORD written = 0;
+        if (GetFileType(out) == FILE_TYPE_CHAR) {
+            WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        } else {
+            WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        }
+        return;
+    }
+    MessageBoxW(nullptr, devyatik::Wide(text).c_str(), L"devyatik", MB_OK | MB_ICONINFORMATION);
+}
+
+// Answered before the window is made.
+bool AnswerInformationOption() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr) return false;
+    bool answered = false;
+    for (int i = 1; i < argc && !answered; ++i) {
+        const std::wstring_view arg = argv[i];
+        if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
+            Say(kUsage);
+            answered = true;
+        } else if (arg == L"--version") {
+            Say(std::string("devyatik ") + DEVYATIK_VERSION + "\n");
+            answered = true;
+        }
+    }
+    LocalFree(argv);
+    return answered;
+}
+
+int RunWindow(HINSTANCE instance, int showCommand) {
+    const auto desktop = devyatik::MakeDesktop("windows");
+    devyatik::WinMainWindow window(instance, *desktop);
+    window.Show(showCommand);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (window.PreTranslate(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    if (AnswerInformationOption()) return 0;
+    devyatik::BecomeDpiAware();
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    try {
+        return RunWindow(instance, showCommand);
+    } catch (const std::exception& e) {
+        MessageBoxW(nullptr, devyatik::Wide(e.what()).c_str(), L"Девятик", MB_OK | MB_ICONERROR);
+        return 1;
+    }
+}
