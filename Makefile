@@ -13,7 +13,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Tahoma, the face the window was laid out for. The other fonts draw the board
 # reader's test captures and its digit templates. dpkg-dev computes the
 # package's dependencies; desktop-file-utils and man-db check what it holds. MinGW-w64 cross-compiles the
-# core and the Windows backend (run under wine where wine is installed).
+# Windows programs, which the tests run under wine; zip packs them.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev rapidjson-dev libpng-dev \
             qt6-base-dev libx11-dev libxtst-dev \
             xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-wine \
@@ -22,13 +22,13 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libb
             fonts-linuxlibertine fonts-ebgaramond fonts-crosextra-carlito fonts-crosextra-caladea fonts-firacode \
             fonts-fanwood fonts-goudybookletter fonts-noto-mono fonts-droid-fallback fonts-cardo fonts-junicode \
             jq dpkg-dev desktop-file-utils man-db \
-            g++-mingw-w64-x86-64-posix
+            g++-mingw-w64-x86-64-posix wine wine64 zip unzip
 
 SAMPLE_BOARD := 530070000600195000098000060800060003400803001700020006060000280000419005000080079
 
 SANITIZE_DIR ?= build-sanitize
 
-.PHONY: all deps configure build test sanitize-configure sanitize-test fuzz run run-cli bench templates package clean
+.PHONY: all deps configure build test sanitize-configure sanitize-test fuzz run run-cli bench templates package windows clean
 
 all: build
 
@@ -94,5 +94,13 @@ package: deps
 	rm -rf dist/_CPack_Packages
 	@ls -l dist/devyatik_*.deb
 
+# The Windows programs, cross-built with MinGW-w64 (statically: one file
+# each), and their zip in dist/.
+windows: deps
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DDEVYATIK_BUILD_TESTS=OFF -DDEVYATIK_BUILD_BENCH=OFF
+	cmake --build build-windows -j$(JOBS)
+	packaging/windows/make_zip.sh build-windows dist
+
 clean:
-	rm -rf $(BUILD_DIR) build-bench build-package $(SANITIZE_DIR) dist
+	rm -rf $(BUILD_DIR) build-bench build-package build-windows $(SANITIZE_DIR) dist
