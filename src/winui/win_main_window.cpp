@@ -56,6 +56,10 @@ DWORD StyleFor(ControlKind kind) {
     return 0;
 }
 
+// A cell's digit is also its window text, for screen readers and for tools
+// that look at the window from outside.
+void SetCellText(HWND cell, std::uint8_t digit) { SetWindowTextW(cell, std::to_wstring(digit).c_str()); }
+
 RECT PlaceOf(const DpiScale& s, int left, int top, int width, int height) {
     return RECT{s(left), s(top), s(left) + s(width), s(top) + s(height)};
 }
@@ -364,6 +368,7 @@ void WinMainWindow::ShowCells(const CellGrid& grid) {
                                          PlaceOf(scale_, CellLeft(i % 9), CellTop(i / 9), kCellSize, kCellSize));
             SetWindowLongPtrW(cellWindows_[k], GWLP_ID, 1000 + i);
         }
+        SetCellText(cellWindows_[k], look.Digit);
         EnableWindow(cellWindows_[k], look.Empty ? TRUE : FALSE);
         InvalidateRect(cellWindows_[k], nullptr, FALSE);
     }
@@ -375,6 +380,7 @@ void WinMainWindow::ShowCellDigit(int x, int y, std::uint8_t digit) {
     const HWND cell = Cell(x, y);
     if (cell == nullptr) return;
     cells_[static_cast<std::size_t>(y * 9 + x)].Digit = digit;
+    SetCellText(cell, digit);
     InvalidateRect(cell, nullptr, FALSE);
 }
 
