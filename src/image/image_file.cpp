@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "file_names.h"
 #include "png_codec.h"
 
 namespace devyatik {
@@ -37,11 +38,14 @@ ImageError ReadBeyondLimit(std::size_t limit) {
 // A regular file's size is known before reading; a pipe or a device (say
 // /dev/zero) is read only until it passes the limit.
 std::vector<std::uint8_t> ReadAll(const std::string& path, std::size_t limit) {
+    const std::filesystem::path name = PathFromUtf8(path);
     errno = 0;
-    const File file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw SystemError("cannot open", errno);
+    const File file(OpenFile(name, "rb"));
+    // Linux opens a folder and then cannot read it; Windows cannot open it.
+    // Either way the user reads the same words.
+    if (!file) throw SystemError(errno == EISDIR ? "cannot read" : "cannot open", errno);
     std::error_code error;
-    const std::uintmax_t declared = std::filesystem::file_size(path, error);
+    const std::uintmax_t declared = std::filesystem::file_size(name, error);
     if (!error && declared > limit) throw TooLarge(declared, limit);
 
     constexpr std::size_t kChunk = 1 << 16;

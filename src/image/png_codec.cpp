@@ -3,6 +3,7 @@
 #include <bit>
 #include <png.h>
 
+#include "decoded_image.h"
 #include "image_kind.h"
 
 namespace devyatik {
@@ -24,38 +25,7 @@ struct PngImage {
     PngImage& operator=(const PngImage&) = delete;
 };
 
-std::string PixelCount(std::int64_t pixels) {
-    if (pixels % 1'000'000 == 0) return std::to_string(pixels / 1'000'000) + " megapixels";
-    return std::to_string(pixels) + " pixels";
-}
-
-void CheckSize(std::uint32_t width, std::uint32_t height, const ImageLimits& limits) {
-    const auto side = static_cast<std::uint32_t>(limits.maxSide);
-    if (width <= side && height <= side &&
-        static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height) <= limits.maxPixels)
-        return;
-    throw ImageError("image too large: " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels, above the limit of " + std::to_string(limits.maxSide) + " pixels a side and " +
-                     PixelCount(limits.maxPixels));
-}
-
 ImageError Damaged(const PngImage& png) { return ImageError(std::string("damaged PNG image: ") + png.image.message); }
-
-// 8-bit output from libpng keeps the colour channels unmultiplied by alpha.
-std::uint32_t OverWhite(std::uint32_t pixel) {
-    const std::uint32_t alpha = pixel >> 24;
-    std::uint32_t opaque = 0xFF000000u;
-    for (const int shift : {0, 8, 16}) {
-        const std::uint32_t channel = (pixel >> shift) & 0xFF;
-        opaque |= ((channel * alpha + 0xFF * (0xFF - alpha) + 127) / 0xFF) << shift;
-    }
-    return opaque;
-}
-
-void MakeOpaque(Bitmap& bitmap) {
-    for (std::uint32_t& pixel : bitmap.Pixels)
-        if (pixel < 0xFF000000u) pixel = OverWhite(pixel);
-}
 
 }  // namespace
 
@@ -63,12 +33,12 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits)
     if (!HasPngSignature(bytes)) throw ImageError(NotPngMessage(bytes));
     PngImage png;
     if (png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size()) == 0) throw Damaged(png);
-    CheckSize(png.image.width, png.image.height, limits);
+    CheckImageSize(png.image.width, png.image.height, limits);
     png.image.format = kPixelFormat;
     Bitmap bitmap;
     bitmap.Resize(static_cast<int>(png.image.width), static_cast<int>(png.image.height));
     if (png_image_finish_read(&png.image, nullptr, bitmap.Pixels.data(), 0, nullptr) == 0) throw Damaged(png);
-    MakeOpaque(bitmap);
+    MakeOpaque(bitmap);  // 8-bit output from libpng keeps the colours unmultiplied by alpha
     return bitmap;
 }
 
