@@ -62,9 +62,10 @@ bool ReadImages(std::span<const std::string_view> paths, bool json, std::FILE* o
         if (!result.reading) {
             Complain(err, path, result.error);
             allRead = false;
-            continue;
+        } else if (result.reading->DoubtfulCount() > 0) {
+            Complain(err, path, "check cells " + DoubtfulCellsText(*result.reading));
         }
-        if (result.reading->DoubtfulCount() > 0) Complain(err, path, "check cells " + DoubtfulCellsText(*result.reading));
+        std::fflush(err);  // a no-op unbuffered, as stderr is everywhere but on a Windows console
     }
     return allRead;
 }

@@ -1,8 +1,10 @@
 // devyatik-cli: the move search without the window, for people and scripts.
 #include <cstdio>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #ifdef _WIN32
@@ -16,6 +18,9 @@
 #include "board_runner.h"
 #include "check_runner.h"
 #include "image_reader.h"
+#ifdef _WIN32
+#include "windows_console.h"
+#endif
 
 namespace {
 
@@ -67,27 +72,52 @@ int UsageError(std::string_view message) {
     return 2;
 }
 
+std::istream& BoardInput() {
+#ifdef _WIN32
+    if (std::istream* console = devyatik::cli::ConsoleInput()) return *console;
+#endif
+    std::ios::sync_with_stdio(false);
+    return std::cin;
+}
+
+// Each board's lines leave as soon as it is done, errors in their place
+// among them, where a person watches: a terminal's line buffering does that
+// on Linux, a Windows console's whole buffers (windows_console.h) need it
+// done here. A pipe keeps its large writes.
+template <typename Runner>
+class Flushed {
+public:
+    Flushed(Runner& runner, bool toTerminal) : runner_(runner), toTerminal_(toTerminal) {}
+
+    bool Process(std::string_view line) {
+        const bool accepted = runner_.Process(line);
+        if (toTerminal_) std::fflush(stdout);
+        std::fflush(stderr);  // costs nothing unbuffered, as stderr is everywhere but on a console
+        return accepted;
+    }
+
+private:
+    Runner& runner_;
+    bool toTerminal_;
+};
+
 // The boards given, or with none, one per line of standard input. Returns
 // whether the runner accepted every one.
 template <typename Runner>
-bool ProcessBoards(Runner&& runner, const std::vector<std::string_view>& boards) {
-    if (boards.empty()) {
-        std::ios::sync_with_stdio(false);
-        return devyatik::cli::ProcessLines(std::cin, runner);
-    }
+bool ProcessBoards(Runner&& runner, const std::vector<std::string_view>& boards, bool toTerminal) {
+    Flushed<std::remove_reference_t<Runner>> flushed(runner, toTerminal);
+    if (boards.empty()) return devyatik::cli::ProcessLines(BoardInput(), flushed);
     bool allAccepted = true;
-    for (const auto board : boards) allAccepted = runner.Process(board) && allAccepted;
+    for (const auto board : boards) allAccepted = flushed.Process(board) && allAccepted;
     return allAccepted;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The arguments after the program's name, in UTF-8.
+int Run(std::span<const std::string_view> args) {
     devyatik::cli::Options options;
     std::string_view command;
     std::vector<std::string_view> operands;  // boards, or images for read
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (const std::string_view arg : args) {
         if (arg == "--help" || arg == "-h") {
             std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
             return 0;
@@ -122,10 +152,30 @@ int main(int argc, char** argv) {
 
     // A pipe gets large writes; a terminal keeps its line buffering so that
     // boards typed by hand are answered at once.
-    if (!isatty(fileno(stdout))) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-    const bool allAccepted = command == "check"
-                                 ? ProcessBoards(devyatik::cli::CheckRunner(options.json, stdout, stderr), operands)
-                                 : ProcessBoards(devyatik::cli::BoardRunner(options, stdout, stderr), operands);
+    const bool toTerminal = isatty(fileno(stdout)) != 0;
+    if (!toTerminal) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    const bool allAccepted =
+        command == "check"
+            ? ProcessBoards(devyatik::cli::CheckRunner(options.json, stdout, stderr), operands, toTerminal)
+            : ProcessBoards(devyatik::cli::BoardRunner(options, stdout, stderr), operands, toTerminal);
     std::fflush(stdout);
     return allAccepted ? 0 : 1;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// wmain: the arguments as typed, in UTF-16, rather than squeezed through the
+// ANSI code page, which has no Cyrillic on most systems.
+int wmain(int argc, wchar_t** argv) {
+    const devyatik::cli::Utf8Console console;
+    const std::vector<std::string> utf8 = devyatik::cli::Utf8Arguments(argc, argv);
+    const std::vector<std::string_view> args(utf8.begin() + (utf8.empty() ? 0 : 1), utf8.end());
+    return Run(args);
+}
+#else
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return Run(args);
+}
+#endif
