@@ -10,12 +10,13 @@ APP=$1
 CLI=$2
 GAME=$3
 MOVES=${E2E_MOVES:-10}
-. "$(dirname "$0")/xvfb_session.sh"
+. "${E2E_SESSION:-$(dirname "$0")/xvfb_session.sh}"  # or a session built on it
 
 BOARD=530070000600195000098000060800060003400803001700020006060000280000419005000080079
 GAME_X=760 GAME_Y=100
 
 E2E_SCREEN=1280x1024 start_xvfb
+session_ready
 "$GAME" --backdrop & started $!
 wait_for_window Backdrop >/dev/null
 start_game "$GAME" "$BOARD"

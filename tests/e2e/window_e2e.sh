@@ -5,11 +5,12 @@
 set -euo pipefail
 APP=$1
 CLI=$2
-. "$(dirname "$0")/xvfb_session.sh"
+. "${E2E_SESSION:-$(dirname "$0")/xvfb_session.sh}"  # or a session built on it
 
 BOARD=530070000600195000098000060800060003400803001700020006060000280000419005000080079
 
 start_xvfb
+session_ready
 "$APP" & started $!
 wid=$(wait_for_window 'Девятик')
 window_origin "$wid"
@@ -57,5 +58,7 @@ echo "81 cells checked after one move"
 # The window carries its icon for the panel and the window switcher, from
 # the icon theme or built in, small and large.
 icons=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-case "$icons" in *"Icon (16 x 16)"*"Icon (48 x 48)"*) ;; *) fail "window icon sizes: '$icons'" ;; esac
+for size in ${E2E_ICON_SIZES:-16 48}; do
+    case "$icons" in *"Icon ($size x $size)"*) ;; *) fail "no $size px icon among the window's: '$icons'" ;; esac
+done
 echo "window icon: $icons"

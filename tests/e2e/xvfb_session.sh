@@ -51,6 +51,10 @@ start_xvfb() {
     return 1
 }
 
+# Called by the tests once the X server runs; a session built on this one
+# (tests/win/wine_session.sh) starts what it needs there.
+session_ready() { :; }
+
 # count_windows NAME -> how many visible windows have exactly this name
 count_windows() {
     { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | wc -l
@@ -92,13 +96,17 @@ pixel_rgb() {
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The window program's buttons, from its client-area layout.
+# The window program's buttons, from its client-area layout. The layout is
+# in pixels at 96 dots per inch; a window on a display of E2E_DPI dots per
+# inch scales it, rounding as Windows' MulDiv does.
+layout_px() { echo $((($1 * ${E2E_DPI:-96} + 48) / 96)); }
 press_at() { xdotool mousemove "$1" "$2" click 1; }
+press_in_window() { press_at $((WX + $(layout_px "$1"))) $((WY + $(layout_px "$2"))); }  # needs WX/WY
 click_button() {  # btn1|btn2|btn3, needs WX/WY
     case "$1" in
-        btn1) press_at $((WX + 165)) $((WY + 20)) ;;
-        btn2) press_at $((WX + 165)) $((WY + 52)) ;;
-        btn3) press_at $((WX + 165)) $((WY + 83)) ;;
+        btn1) press_in_window 165 20 ;;
+        btn2) press_in_window 165 52 ;;
+        btn3) press_in_window 165 83 ;;
     esac
 }
 
@@ -115,7 +123,7 @@ load_board() {
 
 # choose_level N: open the automation list and pick item N with the keyboard.
 choose_level() {
-    press_at $((WX + 150)) $((WY + 136))
+    press_in_window 150 136
     sleep 0.3
     xdotool key Home
     for _ in $(seq "$1"); do xdotool key Down; done

@@ -1,7 +1,9 @@
 // Looks into another program's windows from outside, as a test needs to on
 // Windows or under wine, where X11 tools see no controls:
-//   win_inspect list TITLE           every window titled TITLE, and the
-//                                    class, id and text of each control in it
+//   win_inspect list TITLE           every window titled TITLE, topmost first:
+//                                    "CLASS at X,Y WxH" (its client area on the
+//                                    screen), then "  CLASS|ID|TEXT" for each
+//                                    control in it ("|LINES" more for a combo box)
 //   win_inspect settext TITLE TEXT   TEXT put into the first edit line of a
 //                                    window titled TITLE (typed characters
 //                                    that no keyboard gives, astral ones too)
@@ -11,6 +13,9 @@
 #include <windows.h>
 
 #include <shellapi.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <string>
@@ -58,7 +63,10 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM) {
     std::string text = Utf8(TextOf(control));
     for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.replace(at, 1, "\\n");
     std::erase(text, '\r');
-    std::printf("  %s|%d|%s\n", Utf8(ClassOf(control)).c_str(), GetDlgCtrlID(control), text.c_str());
+    std::printf("  %s|%d|%s", Utf8(ClassOf(control)).c_str(), GetDlgCtrlID(control), text.c_str());
+    // A combo box's text is its selected line; how many lines it has follows.
+    if (ClassOf(control) == L"ComboBox") std::printf("|%d", static_cast<int>(SendMessageW(control, CB_GETCOUNT, 0, 0)));
+    std::printf("\n");
     return TRUE;
 }
 
@@ -77,6 +85,8 @@ std::vector<HWND> Titled(const std::wstring& title) {
 }  // namespace
 
 int wmain(int, wchar_t**) {
+    // Lines end in \n alone, as the shell scripts reading them expect.
+    _setmode(_fileno(stdout), _O_BINARY);
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argv == nullptr || argc < 3) {
@@ -87,7 +97,12 @@ int wmain(int, wchar_t**) {
     const std::vector<HWND> windows = Titled(argv[2]);
     if (command == L"list") {
         for (const HWND window : windows) {
-            std::printf("%s\n", Utf8(ClassOf(window)).c_str());
+            RECT client{};
+            GetClientRect(window, &client);
+            POINT origin{0, 0};
+            ClientToScreen(window, &origin);
+            std::printf("%s at %ld,%ld %ldx%ld\n", Utf8(ClassOf(window)).c_str(), origin.x, origin.y, client.right,
+                        client.bottom);
             EnumChildWindows(window, PrintControl, 0);
         }
         return windows.empty() ? 1 : 0;

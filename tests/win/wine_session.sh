@@ -82,6 +82,10 @@ start_wine_prefix() {
         cat "$WINE_LOG" >&2
         return 1
     fi
+    # The display's dots per inch, 96 unless WINE_DPI says otherwise (144 is
+    # Windows' 150 %); set every time, since the prefix is kept.
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${WINE_DPI:-96}" /f \
+        >>"$WINE_LOG" 2>&1 || { echo "could not set LogPixels in $WINEPREFIX" >&2; return 1; }
     local setting
     for setting in "${WINE_X11_SETTINGS[@]}"; do
         x11_setting_in_prefix "$setting" && continue
@@ -103,3 +107,25 @@ wine_path() {
     path=${path//\//\\}
     printf 'Z:%s\n' "$path"
 }
+
+# The window tests of tests/e2e run under wine too, with E2E_SESSION naming
+# this file, WINE_PREFIX_DIR the prefix and WIN_INSPECT the inspector:
+# the prefix comes up with the X server, and the window's client area is
+# found through Windows, since wine's X window also holds the frame it draws.
+session_ready() { start_wine_prefix "${WINE_PREFIX_DIR:?the wine prefix folder}"; }
+
+window_origin() {
+    local title line
+    title=$(xdotool getwindowname "$1")
+    line=$("$WINE" "${WIN_INSPECT:?the inspector program}" list "$title" | head -n 1)
+    [[ $line =~ \ at\ (-?[0-9]+),(-?[0-9]+)\  ]] || fail "no client area for '$title': $line"
+    WX=${BASH_REMATCH[1]}
+    WY=${BASH_REMATCH[2]}
+}
+
+# The display's dots per inch, which the window's layout scales with.
+E2E_DPI=${WINE_DPI:-96}
+
+# A window's icon sizes in _NET_WM_ICON: wine publishes the class's large
+# (32 px) and small icons.
+E2E_ICON_SIZES="16 32"
