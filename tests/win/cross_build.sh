@@ -15,6 +15,14 @@ if ! command -v "$compiler" >/dev/null 2>&1; then
     exit 1
 fi
 
+# A build folder configured from another source tree (an older layout of
+# these tests) is made anew rather than refused.
+if [ -f "$build/CMakeCache.txt" ] &&
+    ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+    mkdir -p "$build"
+fi
+
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DDEVYATIK_BUILD_TESTS=OFF -DDEVYATIK_BUILD_BENCH=OFF \
     -DDEVYATIK_WINE_TEST_PROGRAMS=ON -DDEVYATIK_WERROR=ON
