@@ -30,18 +30,21 @@ constexpr std::string_view kUsage =
     "\n"
     "For boards without the window, see devyatik-cli --help.\n";
 
-// A window program has no console of its own: the answer goes to the
-// console it was started from, or, started from Explorer, to a message box.
+// A window program has no console of its own: the answer goes where its
+// output was sent (a file or a pipe), else to the console it was started
+// from, else (started from Explorer) to a message box.
 void Say(std::string_view text) {
+    DWORD written = 0;
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_CHAR &&
+        GetFileType(out) != FILE_TYPE_UNKNOWN) {
+        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+        out = GetStdHandle(STD_OUTPUT_HANDLE);
         const std::wstring wide = devyatik::Wide(text);
-        DWORD written = 0;
-        if (GetFileType(out) == FILE_TYPE_CHAR) {
-            WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        } else {
-            WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        }
+        WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
     }
     MessageBoxW(nullptr, devyatik::Wide(text).c_str(), L"devyatik", MB_OK | MB_ICONINFORMATION);
