@@ -3,8 +3,9 @@
 // through the board reader. A PNG whose chunks carry wrong CRCs (most
 // mutations) is decoded a second time with its CRCs made right, so that
 // the changed bytes reach the decoder rather than only its CRC check. The
-// chunk check that guards the Windows decoder reads the same bytes; where
-// every CRC is right and both refuse a file, they must say the same.
+// chunk check that guards the Windows decoder reads the same bytes: up to
+// the image data it refuses what libpng refuses, in the same words, and
+// nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -27,28 +28,37 @@ using namespace devyatik;
 // the size check is the same code whatever the limits.
 constexpr ImageLimits kLimits{.maxSide = 600, .maxPixels = 600 * 600, .maxFileBytes = 1 << 20};
 
-std::string ChunkCheck(std::span<const std::uint8_t> bytes) {
-    if (!HasPngSignature(bytes)) return {};
+template <typename Check>
+std::string Refusal(Check check) {
     try {
-        CheckPngChunks(bytes, kLimits);
+        check();
     } catch (const ImageError& e) {
         return e.what();
     }
     return {};
 }
 
-void DecodeAndRead(std::span<const std::uint8_t> bytes, bool crcsRight) {
-    const std::string refusal = ChunkCheck(bytes);
+// The check's refusal up to the image data, empty where it lets the file
+// through. The whole check runs too, under the sanitizers' eyes; past the
+// start, libpng may meet a fault in the compressed data first, and it
+// ignores image data chunks after the end of the compressed stream.
+std::string CheckChunks(std::span<const std::uint8_t> bytes) {
+    if (!HasPngSignature(bytes)) return {};
+    Refusal([&] { CheckPngChunks(bytes, kLimits); });
+    return Refusal([&] { CheckPngStart(bytes, kLimits); });
+}
+
+void DecodeAndRead(std::span<const std::uint8_t> bytes) {
+    const std::string refusal = CheckChunks(bytes);
     Bitmap bitmap;
     try {
         bitmap = DecodePng(bytes, kLimits);
     } catch (const ImageError& e) {
         FUZZ_CHECK(e.what()[0] != '\0');
-        // With a CRC wrong, libpng may first meet a fault in the compressed
-        // data that the CRC covers; the check names the CRC.
-        FUZZ_CHECK(!crcsRight || refusal.empty() || refusal == e.what());
+        FUZZ_CHECK(refusal.empty() || refusal == e.what());
         return;
     }
+    FUZZ_CHECK(refusal.empty());
     FUZZ_CHECK(bitmap.Width >= 1 && bitmap.Width <= kLimits.maxSide);
     FUZZ_CHECK(bitmap.Height >= 1 && bitmap.Height <= kLimits.maxSide);
     FUZZ_CHECK(bitmap.Pixels.size() == static_cast<std::size_t>(bitmap.Width) * static_cast<std::size_t>(bitmap.Height));
@@ -60,9 +70,8 @@ void DecodeAndRead(std::span<const std::uint8_t> bytes, bool crcsRight) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
+    DecodeAndRead(bytes);
     test::Bytes resigned(bytes.begin(), bytes.end());
-    const bool crcsWrong = HasPngSignature(bytes) && test::SignAllChunks(resigned);
-    DecodeAndRead(bytes, !crcsWrong);
-    if (crcsWrong) DecodeAndRead(resigned, true);
+    if (HasPngSignature(bytes) && test::SignAllChunks(resigned)) DecodeAndRead(resigned);
     return 0;
 }

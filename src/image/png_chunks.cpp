@@ -143,43 +143,78 @@ bool DepthFits(std::uint8_t colourType, std::uint8_t depth) {
     }
 }
 
-PngHeader ReadHeader(const Chunk& ihdr) {
-    const PngHeader header{BigEndian(ihdr.data, 0), BigEndian(ihdr.data, 4)};
-    if (header.width > kLargestNumber || header.height > kLargestNumber) throw OutOfRange();
+struct Header {
+    PngHeader size;
+    std::uint8_t colourType = 0;
+};
+
+Header ReadHeader(const Chunk& ihdr) {
+    const PngHeader size{BigEndian(ihdr.data, 0), BigEndian(ihdr.data, 4)};
+    if (size.width > kLargestNumber || size.height > kLargestNumber) throw OutOfRange();
     const std::uint8_t depth = ihdr.data[8], colourType = ihdr.data[9];
     const std::uint8_t compression = ihdr.data[10], filter = ihdr.data[11], interlace = ihdr.data[12];
-    if (header.width == 0 || header.height == 0 || header.width > kLargestSide || header.height > kLargestSide ||
+    if (size.width == 0 || size.height == 0 || size.width > kLargestSide || size.height > kLargestSide ||
         !DepthFits(colourType, depth) || compression != 0 || filter != 0 || interlace > 1)
         throw Damaged("Invalid IHDR data");
-    return header;
+    return {size, colourType};
+}
+
+constexpr std::uint8_t kIndexed = 3;
+
+// Whole RGB entries, at most 256 of them, where the picture is indexed; a
+// grey picture's palette, or a colour one's that does not fit, libpng
+// ignores, but an empty one it refuses in a colour picture of any kind.
+void CheckPalette(const Chunk& plte, std::uint8_t colourType) {
+    constexpr std::uint8_t kColour = 2;
+    constexpr std::size_t kMostEntries = 256;
+    if ((colourType & kColour) == 0) return;
+    if (plte.length % 3 != 0 || plte.length > 3 * kMostEntries) {
+        if (colourType == kIndexed) throw ChunkError("PLTE", "invalid");
+        return;
+    }
+    if (plte.length == 0) throw Damaged("Invalid palette");
 }
 
 }  // namespace
 
-PngHeader CheckPngChunks(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
-    std::optional<PngHeader> header;
-    bool inImageData = false;
+PngStart CheckPngStart(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+    std::optional<Header> header;
+    bool palette = false;
     for (std::size_t at = kSignatureSize;;) {
-        // libpng stops at the end of the image data: what follows it, even a
-        // damaged IEND or nothing at all, does not spoil the picture.
-        if (inImageData && !StartsChunk(bytes, at, "IDAT")) return *header;
         Chunk chunk = ReadChunkHeader(bytes, at);
         CheckPlace(chunk, header.has_value());
-        // Where libpng's look at the header part ends, and the size is asked.
-        if (chunk.type == "IDAT" && !inImageData) {
-            CheckImageSize(header->width, header->height, limits);
-            inImageData = true;
+        if (chunk.type == "PLTE" && palette) throw ChunkError("PLTE", "duplicate");
+        if (chunk.type == "IDAT") {
+            if (header->colourType == kIndexed && !palette) throw ChunkError("IDAT", "Missing PLTE before IDAT");
+            CheckImageSize(header->size.width, header->size.height, limits);
+            return {header->size, at};
         }
         chunk = ReadChunkData(bytes, at, chunk);
         const bool critical = IsCritical(chunk.type);
         // A damaged ancillary chunk is left out, as libpng leaves it out.
         if (critical && !CrcMatches(chunk)) throw ChunkError(chunk.type, "CRC error");
-        if (chunk.type == "IHDR")
+        if (chunk.type == "IHDR") {
             header = ReadHeader(chunk);
-        else if (critical && chunk.type != "PLTE" && chunk.type != "IDAT")
+        } else if (chunk.type == "PLTE") {
+            CheckPalette(chunk, header->colourType);
+            palette = true;
+        } else if (critical) {
             throw ChunkError(chunk.type, "unhandled critical chunk");
+        }
         at += 12 + chunk.length;
     }
+}
+
+PngHeader CheckPngChunks(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+    const PngStart start = CheckPngStart(bytes, limits);
+    // libpng stops at the end of the image data: what follows it, even a
+    // damaged IEND or nothing at all, does not spoil the picture.
+    for (std::size_t at = start.imageData; StartsChunk(bytes, at, "IDAT");) {
+        const Chunk chunk = ReadChunkData(bytes, at, ReadChunkHeader(bytes, at));
+        if (!CrcMatches(chunk)) throw ChunkError("IDAT", "CRC error");
+        at += 12 + chunk.length;
+    }
+    return start.header;
 }
 
 }  // namespace devyatik

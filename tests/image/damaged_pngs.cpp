@@ -42,11 +42,13 @@ Bytes ImageDataScrambled(Bytes b) {
 }
 
 // The header's size against the data's: one row more, one column more.
+std::uint32_t HeaderNumber(const Bytes& b, std::size_t at) {
+    return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
 Bytes Declared(const Bytes& b, int moreColumns, int moreRows) {
-    const std::uint32_t width = std::uint32_t{b[16]} << 24 | std::uint32_t{b[17]} << 16 | std::uint32_t{b[18]} << 8 | b[19];
-    const std::uint32_t height = std::uint32_t{b[20]} << 24 | std::uint32_t{b[21]} << 16 | std::uint32_t{b[22]} << 8 | b[23];
-    return png::WithDeclaredSize(b, width + static_cast<std::uint32_t>(moreColumns),
-                                 height + static_cast<std::uint32_t>(moreRows));
+    return png::WithDeclaredSize(b, HeaderNumber(b, 16) + static_cast<std::uint32_t>(moreColumns),
+                                 HeaderNumber(b, 20) + static_cast<std::uint32_t>(moreRows));
 }
 
 struct Fault {

@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 
+#include <png.h>
 #include <unistd.h>
 
 #include "png_bytes.h"
@@ -24,11 +26,28 @@ constexpr std::string_view kRead = "(read)";
 Bytes GoodPng() {
     Bitmap b;
     b.Resize(40, 30);
-    for (std::size_t i = 0; i < b.Pixels.size(); ++i) b.Pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    for (std::size_t i = 0; i < b.Pixels.size(); ++i)
+        b.Pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     const std::string path = ::testing::TempDir() + "/devyatik_png_chunks_" + std::to_string(::getpid()) + ".png";
     SavePng(b, path);
     Bytes png = test::ReadBytes(path);
     std::remove(path.c_str());
+    return png;
+}
+
+// A grey picture, which libpng reads with any palette or none.
+Bytes GreyPng() {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.format = PNG_FORMAT_GRAY;
+    image.width = 4;
+    image.height = 2;
+    const std::uint8_t pixels[8] = {0, 40, 80, 120, 160, 200, 240, 255};
+    Bytes png(1024);
+    png_alloc_size_t size = png.size();
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0, nullptr) == 0)
+        throw std::runtime_error(image.message);
+    png.resize(size);
     return png;
 }
 
@@ -47,7 +66,8 @@ std::string Libpng(const Bytes& png) { return Outcome([&] { DecodePng(png); }); 
 
 Bytes Chunk(std::string_view type, Bytes data) {
     Bytes chunk(4);
-    for (int i = 0; i < 4; ++i) chunk[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(data.size() >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        chunk[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(data.size() >> (24 - 8 * i));
     chunk.insert(chunk.end(), type.begin(), type.end());
     chunk.insert(chunk.end(), data.begin(), data.end());
     chunk.resize(chunk.size() + 4);
@@ -68,6 +88,11 @@ Bytes Insert(Bytes png, std::size_t at, const Bytes& part) {
 std::size_t Idat(const Bytes& png) { return test::FindChunk(png, "IDAT"); }
 std::size_t Iend(const Bytes& png) { return test::FindChunk(png, "IEND"); }
 std::size_t AfterIhdr() { return 8 + 25; }
+
+// The chunk right after the header.
+Bytes WithChunk(const Bytes& png, std::string_view type, const Bytes& data) {
+    return Insert(png, AfterIhdr(), Chunk(type, data));
+}
 std::size_t SecondIdat(const Bytes& png) { return Idat(png) + 12 + test::ChunkLength(png, Idat(png)); }
 Bytes Part(const Bytes& png, std::size_t from, std::size_t to) {
     return Bytes(png.begin() + static_cast<std::ptrdiff_t>(from), png.begin() + static_cast<std::ptrdiff_t>(to));
@@ -93,6 +118,12 @@ Bytes SplitImageData(Bytes png) {
     const Bytes second = Chunk("IDAT", Bytes(data + length / 2, data + length));
     png.erase(png.begin() + static_cast<std::ptrdiff_t>(at), data + length + 4);
     return Insert(Insert(png, at, second), at, first);
+}
+
+// The picture's header made indexed (8 bits an entry), with `palette` as its
+// PLTE chunk: the image data then reads as indexes, whatever they show.
+Bytes Indexed(Bytes png, const Bytes& palette) {
+    return WithChunk(WithHeaderByte(png, 9, 3), "PLTE", palette);
 }
 
 struct DamagedPng {
@@ -132,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return FlipCrc(png, SecondIdat(png));
                    },
                    "damaged PNG image: IDAT: CRC error"},
-        DamagedPng{"header_of_12_bytes", [](Bytes png) { png[11] = 12; return png; }, "damaged PNG image: IHDR: invalid"},
+        DamagedPng{"header_of_12_bytes", [](Bytes png) { png[11] = 12; return png; },
+                   "damaged PNG image: IHDR: invalid"},
         DamagedPng{"zero_width", [](Bytes png) { return test::WithDeclaredSize(png, 0, 30); },
                    "damaged PNG image: Invalid IHDR data"},
         DamagedPng{"wider_than_libpng_takes", [](Bytes png) { return test::WithDeclaredSize(png, 1'000'001, 1); },
@@ -159,27 +191,47 @@ INSTANTIATE_TEST_SUITE_P(
                    "damaged PNG image: IEND: out of place"},
         DamagedPng{"second_header", [](Bytes png) { return Insert(png, AfterIhdr(), Part(png, 8, AfterIhdr())); },
                    "damaged PNG image: IHDR: out of place"},
-        DamagedPng{"end_before_image_data", [](Bytes png) { return Insert(png, AfterIhdr(), Chunk("IEND", {})); },
+        DamagedPng{"end_before_image_data", [](Bytes png) { return WithChunk(png, "IEND", {}); },
                    "damaged PNG image: IEND: out of place"},
-        DamagedPng{"unknown_critical_chunk", [](Bytes png) { return Insert(png, AfterIhdr(), Chunk("ZZZZ", {1, 2})); },
+        DamagedPng{"unknown_critical_chunk", [](Bytes png) { return WithChunk(png, "ZZZZ", {1, 2}); },
                    "damaged PNG image: ZZZZ: unhandled critical chunk"},
+        DamagedPng{"palette_of_4_bytes", [](Bytes png) { return Indexed(png, Bytes{0, 0, 0, 255}); },
+                   "damaged PNG image: PLTE: invalid"},
+        DamagedPng{"palette_of_257_entries", [](Bytes png) { return Indexed(png, Bytes(3 * 257, 7)); },
+                   "damaged PNG image: PLTE: invalid"},
+        DamagedPng{"palette_empty", [](Bytes png) { return Indexed(png, Bytes{}); },
+                   "damaged PNG image: Invalid palette"},
+        DamagedPng{"palette_empty_in_rgb", [](Bytes png) { return WithChunk(png, "PLTE", {}); },
+                   "damaged PNG image: Invalid palette"},
+        DamagedPng{"palette_twice",
+                   [](Bytes png) { return WithChunk(Indexed(png, Bytes(6, 1)), "PLTE", Bytes(6, 2)); },
+                   "damaged PNG image: PLTE: duplicate"},
+        DamagedPng{"indexed_without_palette", [](Bytes png) { return WithHeaderByte(png, 9, 3); },
+                   "damaged PNG image: IDAT: Missing PLTE before IDAT"},
         DamagedPng{"declares_100000_square", [](Bytes png) { return test::WithDeclaredSize(png, 100000, 100000); },
                    "image too large: 100000 x 100000 pixels, above the limit of 16384 pixels a side and 64 megapixels"},
-        // libpng leaves these alone: a broken comment, and anything after the
-        // image data.
-        DamagedPng{"comment_crc", [](Bytes png) { return FlipCrc(Insert(png, AfterIhdr(), Chunk("tEXt", kText)), AfterIhdr()); },
+        // libpng leaves these alone: a palette a picture has no use for, a
+        // broken comment, and anything after the image data.
+        DamagedPng{"palette_of_4_bytes_in_rgb", [](Bytes png) { return WithChunk(png, "PLTE", {0, 0, 0, 255}); },
+                   kRead},
+        DamagedPng{"palette_empty_in_grey", [](Bytes) { return WithChunk(GreyPng(), "PLTE", {}); }, kRead},
+        DamagedPng{"palette_of_4_bytes_in_grey", [](Bytes) { return WithChunk(GreyPng(), "PLTE", {1, 2, 3, 4}); },
+                   kRead},
+        DamagedPng{"comment_crc", [](Bytes png) { return FlipCrc(WithChunk(png, "tEXt", kText), AfterIhdr()); },
                    kRead},
         DamagedPng{"no_end_chunk", [](Bytes png) { return Cut(png, Iend(png)); }, kRead},
         DamagedPng{"ends_inside_end_chunk", [](Bytes png) { return Cut(png, Iend(png) + 6); }, kRead},
         DamagedPng{"end_chunk_crc", [](Bytes png) { return FlipCrc(png, Iend(png)); }, kRead},
-        DamagedPng{"unknown_critical_chunk_after_image_data", [](Bytes png) { return Insert(png, Iend(png), Chunk("ZZZZ", {1})); },
+        DamagedPng{"unknown_critical_chunk_after_image_data",
+                   [](Bytes png) { return Insert(png, Iend(png), Chunk("ZZZZ", {1})); },
                    kRead},
-        DamagedPng{"bytes_after_the_end", [](Bytes png) { return Insert(png, png.size(), test::BytesOf("junk")); }, kRead}),
+        DamagedPng{"bytes_after_the_end", [](Bytes png) { return Insert(png, png.size(), test::BytesOf("junk")); },
+                   kRead}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Bytes changed at random, every chunk then signed again so that the damage
-// gets past the CRCs: whatever the check refuses, libpng refuses in the same
-// words. (Over 60000 such files, libpng read none that the check refused.)
+// gets past the CRCs: up to the image data, the check refuses what libpng
+// refuses, in the same words, and nothing else.
 TEST(PngChunks, RandomDamageIsRefusedInLibpngsWords) {
     const Bytes good = GoodPng();
     std::mt19937 random(20250101);
@@ -189,10 +241,14 @@ TEST(PngChunks, RandomDamageIsRefusedInLibpngsWords) {
         const int changes = 1 + static_cast<int>(random() % 3);
         for (int i = 0; i < changes; ++i) png[8 + random() % (png.size() - 8)] = static_cast<std::uint8_t>(random());
         test::SignAllChunks(png);
-        const std::string check = ChunkCheck(png);
-        if (check == kRead) continue;
-        ++refused;
-        ASSERT_EQ(check, Libpng(png)) << "run " << run;
+        const std::string start = Outcome([&] { CheckPngStart(png, {}); });
+        const std::string libpng = Libpng(png);
+        if (libpng == kRead) {
+            ASSERT_EQ(start, kRead) << "run " << run;
+        } else if (start != kRead) {
+            ASSERT_EQ(start, libpng) << "run " << run;
+            ++refused;
+        }
     }
     EXPECT_GT(refused, 100) << "the damage no longer reaches the chunk structure";
 }
