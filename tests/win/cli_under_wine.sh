@@ -204,8 +204,11 @@ same_status 0 "$empty" read-json --json read "${captures[@]}"
 same_status 0 "$empty" read-cyrillic-name --json read "captures/снимок доски.png"
 same_status 1 "$empty" read-unreadable read "captures/нет такого.png" "captures/папка" "$boards" "captures/снимок доски.png"
 
-# Damaged copies of captures and of the image fuzz target's seeds.
-sources=("${captures[0]}" "${captures[-1]}" "$root"/fuzz/corpus/image_bytes/*.png)
+# Damaged copies of intact pictures: captures, and seeds of the image fuzz
+# target in each colour type, 16 bits and interlaced.
+seeds=$root/fuzz/corpus/image_bytes
+sources=("${captures[0]}" "${captures[-1]}" "$seeds/board_palette.png" "$seeds/board_small_interlaced.png"
+    "$seeds/tiny_grey16.png" "$seeds/tiny_palette_transparent.png" "$seeds/tiny_rgb.png" "$seeds/tiny_rgba.png")
 "$damaged_pngs" damaged 40 "${sources[@]}"
 damaged_files=(damaged/*.png)
 begin damaged
@@ -219,23 +222,27 @@ if ! jq -e -s --argjson n ${#damaged_files[@]} \
     fail "damaged: the Windows program's output is not one JSON object per file"
 fi
 # Where both read a board or both refuse the file, they agree to the byte,
-# except where the fault lies in the compressed data: then the two decoders
-# (libpng, and the Windows Imaging Component) name it each in its own words,
-# and on randomly damaged data one may refuse what the other makes a picture
-# of, or make another picture of it.
+# except where the fault lies in the image data: then the two decoders
+# (libpng, and the Windows Imaging Component) name it each in its own words.
+# Randomly damaged data may also stop libpng, which decompresses as it
+# reads, before the fault of a later chunk that the chunk check before the
+# Windows decoder names; and one decoder may refuse what the other makes a
+# picture of, or make another picture of it.
 decoded() { [[ $1 == *'"board":'* || $1 == *'"error":"no board found"}' ]]; }
-refused_by_decoder() { [[ $1 == *'"error":"damaged PNG image: '* ]]; }
+damaged() { [[ $1 == *'"error":"damaged PNG image: '* ]]; }
 named_apart=0
 decoded_apart=0
 while IFS=$'\t' read -r linux_line windows_line; do
     [ "$linux_line" = "$windows_line" ] && continue
-    random=no
-    [[ $windows_line == *'"image":"'*-random-* ]] && random=yes
-    if [[ $windows_line == *"Windows Imaging Component error"* ]] && refused_by_decoder "$linux_line"; then
+    if [[ $windows_line == *"Windows Imaging Component error"* ]] && damaged "$linux_line"; then
         named_apart=$((named_apart + 1))
-    elif [ $random = yes ] && { decoded "$windows_line" || [[ $windows_line == *"Windows Imaging Component error"* ]]; } &&
-        { decoded "$linux_line" || refused_by_decoder "$linux_line"; }; then
-        decoded_apart=$((decoded_apart + 1))
+    elif [[ $windows_line == *'"image":"'*-random-* ]] && { decoded "$windows_line" || damaged "$windows_line"; } &&
+        { decoded "$linux_line" || damaged "$linux_line"; }; then
+        if damaged "$windows_line" && damaged "$linux_line"; then
+            named_apart=$((named_apart + 1))
+        else
+            decoded_apart=$((decoded_apart + 1))
+        fi
     else
         fail "damaged: the programs disagree beyond their decoders:"
         echo "  Linux:   $linux_line" >&2
