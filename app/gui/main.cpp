@@ -9,31 +9,21 @@
 #include "first_paint_probe.h"
 #include "main_window.h"
 #include "window_font.h"
+#include "window_usage.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: devyatik [--help | --version]\n"
-    "\n"
-    "Opens the Devyatik window, a Sudoku helper that stays on top of the game.\n"
-    "Give it the puzzle with \"Карта чисел\" (typed, or read from the capture\n"
-    "that \"Координаты\" takes with the pointer on the game's board); each\n"
-    "\"Сделать ход\" finds one next cell and, with automation on, enters it in\n"
-    "the game with the mouse.\n"
-    "\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
-    "\n"
+constexpr std::string_view kQtNotes =
     "Qt's own options (such as -platform) are accepted too. The window needs an\n"
-    "X11 display; without one it says why and exits with status 1.\n"
-    "For boards without the window, see devyatik-cli --help.\n";
+    "X11 display; without one it says why and exits with status 1.\n";
 
 // Answered before Qt starts, so that they work without a display.
 bool AnswerInformationOption(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            for (const std::string_view part : {devyatik::kWindowUsage, kQtNotes, devyatik::kWindowUsageEnd})
+                std::fwrite(part.data(), 1, part.size(), stdout);
             return true;
         }
         if (arg == "--version") {

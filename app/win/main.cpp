@@ -13,22 +13,9 @@
 #include "dpi.h"
 #include "wide_text.h"
 #include "win_main_window.h"
+#include "window_usage.h"
 
 namespace {
-
-constexpr std::string_view kUsage =
-    "Usage: devyatik [--help | --version]\n"
-    "\n"
-    "Opens the Devyatik window, a Sudoku helper that stays on top of the game.\n"
-    "Give it the puzzle with \"Карта чисел\" (typed, or read from the capture\n"
-    "that \"Координаты\" takes with the pointer on the game's board); each\n"
-    "\"Сделать ход\" finds one next cell and, with automation on, enters it in\n"
-    "the game with the mouse.\n"
-    "\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
-    "\n"
-    "For boards without the window, see devyatik-cli --help.\n";
 
 // A window program has no console of its own: the answer goes where its
 // output was sent (a file or a pipe), else to the console it was started
@@ -59,7 +46,7 @@ bool AnswerInformationOption() {
     for (int i = 1; i < argc && !answered; ++i) {
         const std::wstring_view arg = argv[i];
         if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
-            Say(kUsage);
+            Say(std::string(devyatik::kWindowUsage) + std::string(devyatik::kWindowUsageEnd));
             answered = true;
         } else if (arg == L"--version") {
             Say(std::string("devyatik ") + DEVYATIK_VERSION + "\n");

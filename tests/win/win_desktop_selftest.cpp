@@ -19,6 +19,7 @@
 #endif
 #include <windows.h>
 
+#include "check_report.h"
 #include "desktop_factory.h"
 #include "helper.h"
 #include "win_desktop.h"
@@ -27,13 +28,9 @@ using namespace devyatik;
 
 namespace {
 
-int passed = 0;
-int failed = 0;
+CheckReport report;
 
-void Check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    ++(ok ? passed : failed);
-}
+void Check(bool ok, const std::string& what) { report.Check(ok, what); }
 
 std::string Hex(std::uint32_t value) {
     char text[12];
@@ -308,7 +305,5 @@ int main() {
     Guarded("factory", FactoryPicksWinDesktop);
     Guarded("core", CoreFindsAMove);
 
-    std::printf("%d passed, %d failed\n", passed, failed);
-    std::fflush(stdout);
-    return failed == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    return report.Finish();
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check_report.h"
 #include "recording_desktop.h"
 #include "wide_text.h"
 #include "win_main_window.h"
@@ -23,13 +24,9 @@ using namespace devyatik;
 
 namespace {
 
-int passed = 0;
-int failed = 0;
+CheckReport report;
 
-void Check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    ++(ok ? passed : failed);
-}
+void Check(bool ok, const std::string& what) { report.Check(ok, what); }
 
 std::string Narrow(std::wstring_view wide) {
     std::string out;
@@ -198,8 +195,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     CheckControls(window);
     CheckTabChain(window);
     CheckGrid(window);
-    std::printf("%d passed, %d failed\n", passed, failed);
-    std::fflush(stdout);
+    const int status = report.Finish();
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     const bool keep = argv != nullptr && argc > 1 && std::wstring_view(argv[1]) == L"--keep";
@@ -212,5 +208,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             DispatchMessageW(&message);
         }
     }
-    return failed == 0 ? 0 : 1;
+    return status;
 }
