@@ -284,6 +284,11 @@ LRESULT CALLBACK WinMainWindow::Procedure(HWND window, UINT message, WPARAM wPar
     }
     auto* self = reinterpret_cast<WinMainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || self->window_ == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // Closed by the user: the destructor finds no window left to destroy.
+        self->window_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     return self->Handle(message, wParam, lParam);
 }
 
