@@ -15,6 +15,8 @@
 #endif
 #include <windows.h>
 
+#include "text.h"
+
 namespace devyatik::cli {
 namespace {
 
@@ -24,14 +26,7 @@ bool IsConsole(DWORD stream) {
 }
 
 // A lone surrogate becomes U+FFFD.
-std::string Utf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
-    return utf8;
-}
+std::string Utf8(std::wstring_view text) { return Utf16ToUtf8(std::u16string(text.begin(), text.end())); }
 
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 

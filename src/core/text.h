@@ -26,6 +26,9 @@ private:
 // counts them. Invalid UTF-8 decodes to U+FFFD per maximal bad subsequence.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 
+// UTF-16 (Windows' wide strings) as UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
 // The text with every malformed sequence replaced by U+FFFD, so that it can
 // be echoed in JSON or a terminal safely.
 std::string ValidUtf8(std::string_view utf8);

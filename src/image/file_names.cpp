@@ -3,15 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#endif
+#include "text.h"
 
 namespace devyatik {
 
@@ -20,12 +12,8 @@ namespace devyatik {
 // Bytes that are not UTF-8 become U+FFFD, as everywhere else in the programs;
 // such a name then matches no file, and the user is told it cannot be opened.
 std::filesystem::path PathFromUtf8(std::string_view name) {
-    if (name.empty()) return {};
-    const int size = static_cast<int>(name.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, name.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, name.data(), size, wide.data(), length);
-    return std::filesystem::path(std::move(wide));
+    const std::u16string wide = Utf8ToUtf16(name);
+    return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
 }
 
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {

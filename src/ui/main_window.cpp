@@ -21,7 +21,7 @@
 namespace devyatik {
 namespace {
 
-const QColor kLime(0, 255, 0);
+const QColor kLime{QRgb(kEmptyCellRgb)};  // QRgb: solid whatever the top byte
 // Long enough for the box to be shown and activated, short enough to seem
 // to come with it.
 constexpr int kDoubtsShownAfterMs = 250;

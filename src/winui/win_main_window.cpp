@@ -21,11 +21,7 @@ constexpr int kFirstControlId = 100;
 // Room for the level list's four items and a few moves when dropped down.
 constexpr int kDroppedListHeight = 200;
 
-constexpr std::size_t IndexOf(std::string_view name) {
-    for (std::size_t i = 0; i < kControls.size(); ++i)
-        if (kControls[i].Name == name) return i;
-    throw "no control of that name";
-}
+std::size_t IndexOf(std::string_view name) { return static_cast<std::size_t>(&Control(name) - kControls.data()); }
 
 int ControlId(std::string_view name) { return kFirstControlId + static_cast<int>(IndexOf(name)); }
 

@@ -99,6 +99,15 @@ TEST(Utf8Decoding, FollowsTheMaximalSubpartRule) {
     EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
 }
 
+TEST(Utf16Encoding, PairsJoinAndLoneHalvesBecomeReplacements) {
+    EXPECT_EQ(Utf16ToUtf8(u"a\u00E9\u0436z"), "a\xC3\xA9\xD0\xB6z");
+    EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xD83D), u'x'}), "\xEF\xBF\xBDx");  // lone high half
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'x', char16_t(0xDE00)}), "x\xEF\xBF\xBD");  // lone low half
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDE00), char16_t(0xD83D)}), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("Ячейка: 3x5 \xF0\x9F\x98\x80")), "Ячейка: 3x5 \xF0\x9F\x98\x80");
+}
+
 // Any bytes of any length: never a crash, and the board keeps only 0-9.
 TEST(BoardText, RandomBytesNeverBreakTheBoard) {
     std::mt19937 rng(7);

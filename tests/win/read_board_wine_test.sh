@@ -30,15 +30,17 @@ sleep 0.5
 # The preview is the copy itself: the 105 x 105 pixels from one cell left of
 # the reference point.
 shot=$E2E_WORK/screen.png
+same=""
 for _ in $(seq 20); do
     import -window root "$shot"
-    compare -metric AE "${shot}[105x105+$((WX + 8))+$((WY + 8))]" \
-        "${shot}[105x105+$((REF_X - GAME_PITCH))+$REF_Y]" null: >/dev/null 2>&1 && break
+    if compare -metric AE "${shot}[105x105+$((WX + 8))+$((WY + 8))]" \
+        "${shot}[105x105+$((REF_X - GAME_PITCH))+$REF_Y]" null: >/dev/null 2>&1; then
+        same=1
+        break
+    fi
     sleep 0.1
 done
-compare -metric AE "${shot}[105x105+$((WX + 8))+$((WY + 8))]" \
-    "${shot}[105x105+$((REF_X - GAME_PITCH))+$REF_Y]" null: >/dev/null 2>&1 ||
-    fail "the preview does not show the board's corner after \"Координаты\""
+[ -n "$same" ] || fail "the preview does not show the board's corner after \"Координаты\""
 echo "the preview shows the board's corner"
 
 [ -n "${E2E_KEEP_SHOT:-}" ] && cp "$shot" "$E2E_KEEP_SHOT"

@@ -22,16 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "text.h"
+
 namespace {
 
-std::string Utf8(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
+std::string Utf8(std::wstring_view wide) { return devyatik::Utf16ToUtf8(std::u16string(wide.begin(), wide.end())); }
 
 std::wstring TextOf(HWND window) {
     const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);

@@ -16,6 +16,7 @@
 
 #include "check_report.h"
 #include "recording_desktop.h"
+#include "text.h"
 #include "wide_text.h"
 #include "win_main_window.h"
 #include "window_layout.h"
@@ -28,23 +29,7 @@ CheckReport report;
 
 void Check(bool ok, const std::string& what) { report.Check(ok, what); }
 
-std::string Narrow(std::wstring_view wide) {
-    std::string out;
-    for (const wchar_t c : wide) {
-        const auto u = static_cast<unsigned>(c);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Narrow(std::wstring_view wide) { return Utf16ToUtf8(std::u16string(wide.begin(), wide.end())); }
 
 std::string TextOf(HWND window) {
     wchar_t text[256] = {};
