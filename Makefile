@@ -13,9 +13,14 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Tahoma, the face the window was laid out for. The other fonts draw the board
 # reader's test captures and its digit templates. dpkg-dev computes the
 # package's dependencies; desktop-file-utils and man-db check what it holds. MinGW-w64 cross-compiles the
-# Windows programs, which the tests run under wine; zip packs them.
+# Windows programs, which the tests run under wine; zip packs them. In
+# Wayland sessions the desktop portal is spoken over sd-bus and the screen
+# comes from PipeWire; their tests run a stand-in portal (dbusmock) and a
+# real headless GNOME compositor with its portal and a native Qt game.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev rapidjson-dev libpng-dev \
-            qt6-base-dev libx11-dev libxtst-dev \
+            qt6-base-dev libx11-dev libxtst-dev libsystemd-dev libpipewire-0.3-dev \
+            dbus python3-dbusmock python3-gi mutter pipewire wireplumber xdg-desktop-portal \
+            xdg-desktop-portal-gnome qt6-wayland \
             xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-wine \
             fonts-dejavu-extra fonts-urw-base35 fonts-liberation2 fonts-freefont-ttf fonts-roboto-unhinted \
             fonts-lato fonts-open-sans fonts-cantarell fonts-hack fonts-inconsolata fonts-comic-neue \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,22 @@ namespace devyatik {
 // calls out and decide nothing; the steps of a move are planned in the core.
 class Desktop {
 public:
+    enum class Connection {
+        Ready,        // nothing had to be asked, or it was asked before
+        JustGranted,  // the desktop was asked just now and said yes
+        Failed,       // InputProblem and CaptureProblem say why
+        Abandoned,    // the caller stopped waiting
+    };
+    // Called every few milliseconds while the desktop waits for the user;
+    // false stops the wait.
+    using KeepWaiting = std::function<bool()>;
+
     virtual ~Desktop() = default;
+
+    // Where the desktop must first ask the user (a consent dialog), asks
+    // and waits for the answer. Backends that need no asking are always
+    // ready. Mouse work and captures do nothing until a connection is made.
+    virtual Connection Connect(const KeepWaiting& /*keepWaiting*/) { return Connection::Ready; }
 
     // Why synthetic pointer input cannot work here, or nothing when it can.
     // Messages are for the user, in the window's language.

@@ -10,9 +10,11 @@
 namespace devyatik {
 
 // The desktop backend for this system and the window's Qt platform
-// ("xcb", "offscreen", "wayland", "windows", ...). DEVYATIK_DESKTOP=fake
-// forces the recording fake, DEVYATIK_DESKTOP=none a desktop that can do
-// nothing; both are for debugging.
+// ("xcb", "offscreen", "wayland", "windows", ...): in a Wayland session
+// (WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland) the desktop portal, else
+// the X server. DEVYATIK_DESKTOP forces one, for debugging: "portal",
+// "x11", "fake" (the recording fake) or "none" (a desktop that can do
+// nothing).
 std::unique_ptr<Desktop> MakeDesktop(std::string_view qtPlatform);
 
 // Why the window cannot start on this desktop, or nothing; asked before the

@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -183,5 +185,12 @@ void TfrmMain::AddMove(std::string_view text, std::string_view hint) {
 }
 
 void TfrmMain::SelectAutomaticLevel(int index) { cmbAutomaticLevel->setCurrentIndex(index); }
+
+// Input waits in the queue meanwhile, as behind a modal dialog; a window
+// closed meanwhile ends the wait.
+bool TfrmMain::KeepResponsive() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return isVisible();
+}
 
 }  // namespace devyatik

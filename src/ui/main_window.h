@@ -62,6 +62,7 @@ private:
     void ClearMoves() override;
     void AddMove(std::string_view text, std::string_view hint) override;
     void SelectAutomaticLevel(int index) override;
+    bool KeepResponsive() override;
 
     void ShowDoubts(const QString& doubts, QLineEdit* edit);
 

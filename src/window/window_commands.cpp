@@ -43,8 +43,17 @@ void WindowCommands::LoadBoard() {
 void WindowCommands::Capture() {
     Guarded([this] {
         CaptureReading_.reset();
+        const Desktop::Connection connection = ConnectDesktop();
+        if (connection == Desktop::Connection::Abandoned) return;
         if (const auto problem = Desktop_.CaptureProblem()) {
             View_.ShowMessage(MessageKind::Notice, "Снимок экрана недоступен.\n\n" + *problem);
+            return;
+        }
+        // The pointer went to the desktop's dialog: it no longer marks the board.
+        if (connection == Desktop::Connection::JustGranted) {
+            View_.ShowMessage(MessageKind::Notice,
+                              "Доступ к экрану и мыши получен. Поставьте указатель на опорную точку поля игры "
+                              "и нажмите «Координаты» ещё раз.");
             return;
         }
         const bool copied = Helper_.Prepare();
@@ -59,11 +68,18 @@ void WindowCommands::Capture() {
 
 void WindowCommands::MakeMove() {
     Guarded([this] {
+        // A move the mouse cannot carry out is not made at all, so that the
+        // board here stays the game's.
+        if (Helper_.AutomaticLevel() != TAutomaticLevel::alNone) {
+            if (ConnectDesktop() == Desktop::Connection::Abandoned) return;
+            if (AutomationLost("Автоматизация недоступна, ход не сделан.\n\n")) return;
+        }
         Helper_.Run();
         RefreshMap();
         const TCellInfo step = Helper_.Step();
         if (step.Point.x < 0) return;
         View_.AddMove(MoveText(step), DeductionHint(Helper_.StepDeduction()));
+        AutomationLost("Ход записан здесь, но в игре мог не состояться: связь с мышью прервалась.\n\n");
     });
 }
 
@@ -72,6 +88,11 @@ void WindowCommands::ChooseAutomaticLevel(int levelIndex) {
         // The low byte of the index: "nothing selected" (-1) becomes 255, no automation.
         const auto chosen = static_cast<std::uint8_t>(levelIndex & 0xFF);
         if (AutomaticLevelFromByte(chosen) != TAutomaticLevel::alNone) {
+            if (ConnectDesktop() == Desktop::Connection::Abandoned) {
+                View_.SelectAutomaticLevel(0);
+                Helper_.SetAutomaticLevel(0);
+                return;
+            }
             // A level that cannot move the mouse would look chosen and do nothing.
             if (const auto problem = Desktop_.InputProblem()) {
                 View_.SelectAutomaticLevel(0);
@@ -96,6 +117,20 @@ void WindowCommands::StepCell(TPoint cell) {
         shown.Digit = Helper_.GetCellValue(cell);
         View_.ShowCellDigit(cell.X, cell.Y, shown.Digit);
     });
+}
+
+Desktop::Connection WindowCommands::ConnectDesktop() {
+    return Desktop_.Connect([this] { return View_.KeepResponsive(); });
+}
+
+bool WindowCommands::AutomationLost(const std::string& prefix) {
+    if (Helper_.AutomaticLevel() == TAutomaticLevel::alNone) return false;
+    const auto problem = Desktop_.InputProblem();
+    if (!problem) return false;
+    View_.SelectAutomaticLevel(0);
+    Helper_.SetAutomaticLevel(0);
+    View_.ShowMessage(MessageKind::Notice, prefix + *problem);
+    return true;
 }
 
 void WindowCommands::RefreshMap() {

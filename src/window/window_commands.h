@@ -38,6 +38,9 @@ public:
 private:
     template <typename Command> void Guarded(Command&& command);
     void RefreshMap();
+    Desktop::Connection ConnectDesktop();
+    // Back to no automation, saying why; true when that was needed.
+    bool AutomationLost(const std::string& prefix);
 
     Desktop& Desktop_;
     WindowView& View_;

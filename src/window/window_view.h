@@ -40,6 +40,10 @@ public:
     // the list's change handler.
     virtual void AddMove(std::string_view text, std::string_view hint) = 0;
     virtual void SelectAutomaticLevel(int index) = 0;
+    // Called every few milliseconds while the desktop waits for the user to
+    // answer its own dialog (a consent dialog): the window keeps painting
+    // and takes no input. False once the window has been closed.
+    virtual bool KeepResponsive() { return true; }
 };
 
 }  // namespace devyatik

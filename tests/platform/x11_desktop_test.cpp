@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <X11/Xlib.h>
 
 #include "desktop_factory.h"
+#include "portal_desktop.h"
 #include "x11_desktop.h"
 
 namespace devyatik {
@@ -116,11 +118,62 @@ TEST(X11Desktop, CopiesTheScreenAndFillsWhatLiesOffIt) {
     EXPECT_EQ(picture.Pixel(200, 200), Desktop::kOffScreenColour);
 }
 
+// Sets an environment variable for one scope, or unsets it (nullptr).
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : Name_(name) {
+        if (const char* old = std::getenv(name)) Old_ = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        if (Old_)
+            setenv(Name_, Old_->c_str(), 1);
+        else
+            unsetenv(Name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* Name_;
+    std::optional<std::string> Old_;
+};
+
 TEST(DesktopFactory, PicksTheBackendForThePlatform) {
+    const ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr), noSessionType("XDG_SESSION_TYPE", nullptr),
+        noForcing("DEVYATIK_DESKTOP", nullptr);
     EXPECT_TRUE(MakeDesktop("offscreen")->InputProblem().has_value());
-    EXPECT_TRUE(MakeDesktop("wayland")->CaptureProblem().has_value());
     EXPECT_EQ(MakeDesktop("xcb")->InputProblem().has_value(), !ServerHasXTest());
+    EXPECT_NE(dynamic_cast<X11Desktop*>(MakeDesktop("xcb").get()), nullptr);
     EXPECT_FALSE(WindowSystemProblem().has_value());
+}
+
+// Under Wayland, XTEST would reach XWayland's windows only and report
+// success for clicks that never reached a native game.
+TEST(DesktopFactory, UsesThePortalInAWaylandSessionEvenWithXWayland) {
+    const ScopedEnvironment noForcing("DEVYATIK_DESKTOP", nullptr);
+    const struct {
+        const char* WaylandDisplay;
+        const char* SessionType;
+        const char* QtPlatform;
+    } waylandCases[] = {
+        {"wayland-0", nullptr, "xcb"},
+        {nullptr, "wayland", "xcb"},
+        {nullptr, nullptr, "wayland"},
+        {"wayland-1", "wayland", "wayland-egl"},
+    };
+    for (const auto& row : waylandCases) {
+        const ScopedEnvironment display("WAYLAND_DISPLAY", row.WaylandDisplay), type("XDG_SESSION_TYPE", row.SessionType);
+        EXPECT_NE(dynamic_cast<PortalDesktop*>(MakeDesktop(row.QtPlatform).get()), nullptr)
+            << (row.WaylandDisplay ? row.WaylandDisplay : "-") << " " << (row.SessionType ? row.SessionType : "-")
+            << " " << row.QtPlatform;
+    }
+    const ScopedEnvironment display("WAYLAND_DISPLAY", "wayland-0");
+    const ScopedEnvironment forced("DEVYATIK_DESKTOP", "x11");
+    EXPECT_NE(dynamic_cast<X11Desktop*>(MakeDesktop("xcb").get()), nullptr);
 }
 
 }  // namespace

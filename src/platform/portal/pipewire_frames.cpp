@@ -1,0 +1,319 @@
+#include "pipewire_frames.h"
+
+#include <pipewire/pipewire.h>
+#include <spa/param/video/format-utils.h>
+#include <spa/param/video/raw.h>
+#include <spa/pod/builder.h>
+#include <spa/utils/result.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "desktop.h"
+
+namespace devyatik {
+
+namespace {
+
+// Room for the cursor's bitmap in its metadata: the compositor leaves the
+// metadata out when the bitmap does not fit, and with it the position.
+constexpr std::uint32_t CursorMetaSize(std::uint32_t side) {
+    return static_cast<std::uint32_t>(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) + side * side * 4;
+}
+
+std::optional<FramePixelOrder> OrderOf(spa_video_format format) {
+    switch (format) {
+        case SPA_VIDEO_FORMAT_BGRx:
+        case SPA_VIDEO_FORMAT_BGRA: return FramePixelOrder::BGRx;
+        case SPA_VIDEO_FORMAT_RGBx:
+        case SPA_VIDEO_FORMAT_RGBA: return FramePixelOrder::RGBx;
+        case SPA_VIDEO_FORMAT_xRGB:
+        case SPA_VIDEO_FORMAT_ARGB: return FramePixelOrder::xRGB;
+        case SPA_VIDEO_FORMAT_xBGR:
+        case SPA_VIDEO_FORMAT_ABGR: return FramePixelOrder::xBGR;
+        default: return std::nullopt;
+    }
+}
+
+void InitPipeWireOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { pw_init(nullptr, nullptr); });
+}
+
+}  // namespace
+
+// One monitor's stream. Its fields are written on PipeWire's thread and read
+// on the caller's, both under the thread loop's lock.
+struct PipeWireFrames::Stream {
+    PipeWireFrames::Connection* Owner = nullptr;
+    SharedMonitor Monitor;
+    pw_stream* Handle = nullptr;
+    spa_hook Listener{};
+    std::optional<FramePixelOrder> Order;
+    int Width = 0;
+    int Height = 0;
+    int Stride = 0;
+    std::vector<std::uint8_t> Pixels;  // the latest picture, Stride bytes a row
+    bool HasFrame = false;
+    std::optional<TPoint> Cursor;  // in the picture's pixels, while on this monitor
+    std::uint64_t CursorSeen = 0;  // when, in the connection's count of cursor updates
+
+    void FormatChanged(const spa_pod* param);
+    void TakeBuffer(const spa_buffer& buffer);
+};
+
+struct PipeWireFrames::Connection {
+    pw_thread_loop* Loop = nullptr;
+    pw_context* Context = nullptr;
+    pw_core* Core = nullptr;
+    spa_hook CoreListener{};
+    std::vector<std::unique_ptr<Stream>> Streams;
+    std::optional<std::string> Problem;
+    std::uint64_t CursorUpdates = 0;
+
+    ~Connection() {
+        if (Loop != nullptr) pw_thread_loop_lock(Loop);
+        for (auto& stream : Streams)
+            if (stream->Handle != nullptr) pw_stream_destroy(stream->Handle);
+        if (Core != nullptr) pw_core_disconnect(Core);
+        if (Loop != nullptr) {
+            pw_thread_loop_unlock(Loop);
+            pw_thread_loop_stop(Loop);
+        }
+        if (Context != nullptr) pw_context_destroy(Context);
+        if (Loop != nullptr) pw_thread_loop_destroy(Loop);
+    }
+
+    // Holds PipeWire's thread off the streams' fields.
+    struct Lock {
+        pw_thread_loop* Loop;
+        explicit Lock(pw_thread_loop* loop) : Loop(loop) { pw_thread_loop_lock(Loop); }
+        ~Lock() { pw_thread_loop_unlock(Loop); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+    };
+};
+
+void PipeWireFrames::Stream::FormatChanged(const spa_pod* param) {
+    spa_video_info_raw info{};
+    if (param == nullptr || spa_format_video_raw_parse(param, &info) < 0) return;
+    Order = OrderOf(info.format);
+    Width = static_cast<int>(info.size.width);
+    Height = static_cast<int>(info.size.height);
+    HasFrame = false;
+    if (Monitor.Width <= 0 || Monitor.Height <= 0) {
+        Monitor.Width = Width;
+        Monitor.Height = Height;
+    }
+
+    // Pictures in memory the process can read, and the cursor as metadata.
+    std::uint8_t storage[1024];
+    spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
+    const spa_pod* params[2];
+    params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+        &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
+        SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemPtr) | (1 << SPA_DATA_MemFd))));
+    params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+        &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
+        SPA_PARAM_META_size,
+        SPA_POD_CHOICE_RANGE_Int(CursorMetaSize(64), CursorMetaSize(1), CursorMetaSize(512))));
+    pw_stream_update_params(Handle, params, 2);
+}
+
+void PipeWireFrames::Stream::TakeBuffer(const spa_buffer& buffer) {
+    if (const auto* cursor = static_cast<const spa_meta_cursor*>(
+            spa_buffer_find_meta_data(&buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)))) {
+        // A cursor without id is off this monitor.
+        if (spa_meta_cursor_is_valid(cursor))
+            Cursor = TPoint{cursor->position.x, cursor->position.y};
+        else
+            Cursor.reset();
+        CursorSeen = ++Owner->CursorUpdates;
+    }
+    if (buffer.n_datas < 1 || !Order || Width <= 0 || Height <= 0) return;
+    const spa_data& data = buffer.datas[0];
+    // A buffer with an empty chunk carries only the cursor's move.
+    if (data.data == nullptr || data.chunk == nullptr || data.chunk->size == 0 ||
+        (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) != 0)
+        return;
+    const int stride = data.chunk->stride > 0 ? data.chunk->stride : Width * 4;
+    const std::size_t needed = static_cast<std::size_t>(stride) * static_cast<std::size_t>(Height - 1) +
+                               static_cast<std::size_t>(Width) * 4;
+    const std::size_t offset = data.chunk->offset % (data.maxsize > 0 ? data.maxsize : 1);
+    if (stride < Width * 4 || offset + needed > data.maxsize) return;
+    Pixels.resize(needed);
+    std::memcpy(Pixels.data(), static_cast<const std::uint8_t*>(data.data) + offset, needed);
+    Stride = stride;
+    HasFrame = true;
+}
+
+namespace {
+
+void OnStateChanged(void* userdata, pw_stream_state, pw_stream_state state, const char* error) {
+    auto& stream = *static_cast<PipeWireFrames::Stream*>(userdata);
+    if (state == PW_STREAM_STATE_ERROR)
+        stream.Owner->Problem = std::string("PipeWire stream: ") + (error != nullptr ? error : "error");
+}
+
+void OnParamChanged(void* userdata, std::uint32_t id, const spa_pod* param) {
+    if (id == SPA_PARAM_Format) static_cast<PipeWireFrames::Stream*>(userdata)->FormatChanged(param);
+}
+
+void OnProcess(void* userdata) {
+    auto& stream = *static_cast<PipeWireFrames::Stream*>(userdata);
+    while (pw_buffer* buffer = pw_stream_dequeue_buffer(stream.Handle)) {
+        if (buffer->buffer != nullptr) stream.TakeBuffer(*buffer->buffer);
+        pw_stream_queue_buffer(stream.Handle, buffer);
+    }
+}
+
+void OnCoreError(void* userdata, std::uint32_t id, int, int res, const char* message) {
+    auto& connection = *static_cast<PipeWireFrames::Connection*>(userdata);
+    if (id == PW_ID_CORE)
+        connection.Problem = std::string("PipeWire: ") + (message != nullptr ? message : spa_strerror(res));
+}
+
+const pw_stream_events kStreamEvents = [] {
+    pw_stream_events events{};
+    events.version = PW_VERSION_STREAM_EVENTS;
+    events.state_changed = OnStateChanged;
+    events.param_changed = OnParamChanged;
+    events.process = OnProcess;
+    return events;
+}();
+
+const pw_core_events kCoreEvents = [] {
+    pw_core_events events{};
+    events.version = PW_VERSION_CORE_EVENTS;
+    events.error = OnCoreError;
+    return events;
+}();
+
+// The formats a capture can read: 32-bit pixels in any byte order, at any
+// size and rate the compositor likes.
+const spa_pod* VideoFormats(spa_pod_builder& builder) {
+    const spa_rectangle size{1280, 800}, minSize{1, 1}, maxSize{16384, 16384};
+    const spa_fraction rate{60, 1}, minRate{0, 1}, maxRate{1000, 1};
+    return static_cast<const spa_pod*>(spa_pod_builder_add_object(
+        &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
+        SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
+        SPA_POD_CHOICE_ENUM_Id(9, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRA,
+                               SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_RGBA, SPA_VIDEO_FORMAT_xRGB,
+                               SPA_VIDEO_FORMAT_ARGB, SPA_VIDEO_FORMAT_xBGR, SPA_VIDEO_FORMAT_ABGR),
+        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&size, &minSize, &maxSize), SPA_FORMAT_VIDEO_framerate,
+        SPA_POD_CHOICE_RANGE_Fraction(&rate, &minRate, &maxRate)));
+}
+
+}  // namespace
+
+std::unique_ptr<MonitorFrames> PipeWireFrames::Open(int remote, std::vector<SharedMonitor> monitors,
+                                                    std::string& problem) {
+    InitPipeWireOnce();
+    auto connection = std::make_unique<Connection>();
+    const auto fail = [&](std::string why) -> std::unique_ptr<MonitorFrames> {
+        problem = std::move(why);
+        return nullptr;
+    };
+    connection->Loop = pw_thread_loop_new("devyatik-screen", nullptr);
+    if (connection->Loop == nullptr) {
+        if (remote >= 0) close(remote);
+        return fail("PipeWire: no thread loop");
+    }
+    connection->Context = pw_context_new(pw_thread_loop_get_loop(connection->Loop), nullptr, 0);
+    if (connection->Context == nullptr) {
+        if (remote >= 0) close(remote);
+        return fail("PipeWire: no context");
+    }
+    if (pw_thread_loop_start(connection->Loop) < 0) {
+        if (remote >= 0) close(remote);
+        return fail("PipeWire: the thread did not start");
+    }
+    Connection::Lock lock(connection->Loop);
+    connection->Core = remote >= 0 ? pw_context_connect_fd(connection->Context, remote, nullptr, 0)
+                                   : pw_context_connect(connection->Context, nullptr, 0);
+    if (connection->Core == nullptr) return fail(std::string("PipeWire: ") + std::strerror(errno));
+    pw_core_add_listener(connection->Core, &connection->CoreListener, &kCoreEvents, connection.get());
+
+    for (const SharedMonitor& monitor : monitors) {
+        auto stream = std::make_unique<Stream>();
+        stream->Owner = connection.get();
+        stream->Monitor = monitor;
+        stream->Handle = pw_stream_new(connection->Core, "devyatik-screen",
+                                       pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
+                                                         "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
+        if (stream->Handle == nullptr) return fail("PipeWire: no stream");
+        pw_stream_add_listener(stream->Handle, &stream->Listener, &kStreamEvents, stream.get());
+        std::uint8_t storage[1024];
+        spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
+        const spa_pod* params[1] = {VideoFormats(builder)};
+        const int r = pw_stream_connect(stream->Handle, PW_DIRECTION_INPUT, monitor.Node,
+                                        static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT |
+                                                                     PW_STREAM_FLAG_MAP_BUFFERS),
+                                        params, 1);
+        connection->Streams.push_back(std::move(stream));
+        if (r < 0) return fail(std::string("PipeWire: ") + spa_strerror(r));
+    }
+    return std::unique_ptr<MonitorFrames>(new PipeWireFrames(std::move(connection)));
+}
+
+PipeWireFrames::PipeWireFrames(std::unique_ptr<Connection> connection) : Connection_(std::move(connection)) {}
+
+PipeWireFrames::~PipeWireFrames() = default;
+
+std::vector<SharedMonitor> PipeWireFrames::Monitors() {
+    Connection::Lock lock(Connection_->Loop);
+    std::vector<SharedMonitor> monitors;
+    for (const auto& stream : Connection_->Streams) monitors.push_back(stream->Monitor);
+    return monitors;
+}
+
+bool PipeWireFrames::WaitForFirstFrames(int milliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        {
+            Connection::Lock lock(Connection_->Loop);
+            if (Connection_->Problem) return false;
+            bool all = true;
+            for (const auto& stream : Connection_->Streams) all = all && stream->HasFrame;
+            if (all) return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool PipeWireFrames::Copy(TPoint topLeft, Bitmap& into) {
+    Connection::Lock lock(Connection_->Loop);
+    bool any = false;
+    for (const auto& stream : Connection_->Streams) any = any || stream->HasFrame;
+    if (!any) return false;
+    std::fill(into.Pixels.begin(), into.Pixels.end(), Desktop::kOffScreenColour);
+    for (const auto& stream : Connection_->Streams) {
+        if (!stream->HasFrame) continue;
+        const FrameView frame{stream->Pixels.data(), stream->Width, stream->Height, stream->Stride, *stream->Order};
+        CopyFromFrame(frame, stream->Monitor, topLeft, into);
+    }
+    return true;
+}
+
+std::optional<TPoint> PipeWireFrames::Pointer() {
+    Connection::Lock lock(Connection_->Loop);
+    const Stream* latest = nullptr;
+    for (const auto& stream : Connection_->Streams)
+        if (stream->Cursor && (latest == nullptr || stream->CursorSeen > latest->CursorSeen)) latest = stream.get();
+    if (latest == nullptr) return std::nullopt;
+    return FramePointToLayout(latest->Monitor, latest->Width, latest->Height, *latest->Cursor);
+}
+
+std::optional<std::string> PipeWireFrames::Problem() {
+    Connection::Lock lock(Connection_->Loop);
+    return Connection_->Problem;
+}
+
+}  // namespace devyatik

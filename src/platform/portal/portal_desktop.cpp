@@ -1,0 +1,151 @@
+#include "portal_desktop.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "pipewire_frames.h"
+
+namespace devyatik {
+
+std::string PortalProblemText(const PortalError& error) {
+    const auto withDetail = [&error](std::string text) {
+        if (!error.Detail.empty()) text += "\n\nПодробности: " + error.Detail;
+        return text;
+    };
+    switch (error.Kind) {
+        case PortalFailure::NoFailure: return {};
+        case PortalFailure::NoSessionBus:
+            return withDetail(
+                "В сеансе Wayland Девятик работает с экраном и мышью через портал рабочего стола, "
+                "но шины сеанса D-Bus нет (не задан DBUS_SESSION_BUS_ADDRESS).");
+        case PortalFailure::NoPortal:
+            return withDetail(
+                "В сеансе Wayland Девятик работает с экраном и мышью через портал рабочего стола "
+                "(xdg-desktop-portal), но портал не отвечает. Установите xdg-desktop-portal и портал "
+                "своего рабочего стола (xdg-desktop-portal-gnome или xdg-desktop-portal-kde) "
+                "или войдите в сеанс X11.");
+        case PortalFailure::NoRemoteDesktop:
+            return withDetail(
+                "Портал рабочего стола здесь не даёт управлять мышью: в нём нет удалённого рабочего "
+                "стола (RemoteDesktop). Так у композиторов на wlroots, например sway. В сеансе Wayland "
+                "автоматизация работает в GNOME и KDE Plasma; здесь войдите в сеанс X11 или делайте "
+                "ходы в игре сами.");
+        case PortalFailure::NoScreenCast:
+            return withDetail(
+                "Портал рабочего стола не может показывать экран вместе с положением указателя "
+                "(ScreenCast с курсором в метаданных), а без этого неизвестно, где указатель.");
+        case PortalFailure::Refused:
+            return "Рабочий стол не дал доступа: окно «Удалённый рабочий стол» отклонено или закрыто.\n\n"
+                   "Чтобы разрешить, выберите уровень или нажмите «Координаты» снова, в этом окне "
+                   "выберите монитор с игрой, включите «Разрешить удалённое взаимодействие» и нажмите "
+                   "«Дать доступ».";
+        case PortalFailure::PointerNotAllowed:
+            return "Рабочий стол дал доступ к экрану, но не к мыши: в окне «Удалённый рабочий стол» был "
+                   "выключен переключатель «Разрешить удалённое взаимодействие» (в GNOME 43 он "
+                   "выключен сразу).\n\n"
+                   "Выберите уровень снова и включите его, прежде чем нажать «Дать доступ».";
+        case PortalFailure::NothingShared:
+            return "Рабочий стол дал доступ, но ни к одному монитору. Выберите уровень снова и отметьте "
+                   "в окне «Удалённый рабочий стол» монитор с игрой.";
+        case PortalFailure::Broken:
+            return withDetail(
+                "Связь с порталом рабочего стола прервалась или рабочий стол закончил сеанс "
+                "удалённого управления (например, доступ отозван в верхней панели). Выберите уровень "
+                "снова, чтобы начать новый сеанс.");
+    }
+    return {};
+}
+
+PortalDesktop::PortalDesktop(RestoreTokenFile tokens, OpenFrames openFrames)
+    : Tokens_(std::move(tokens)), OpenFrames_(openFrames ? std::move(openFrames) : OpenFrames(PipeWireFrames::Open)) {}
+
+// The frames stop before the session that feeds them ends.
+PortalDesktop::~PortalDesktop() {
+    Frames_.reset();
+    Session_.reset();
+}
+
+Desktop::Connection PortalDesktop::Fail(std::string problem) {
+    Frames_.reset();
+    Session_.reset();
+    Monitors_.clear();
+    Problem_ = std::move(problem);
+    return Connection::Failed;
+}
+
+Desktop::Connection PortalDesktop::Connect(const KeepWaiting& keepWaiting) {
+    if (Connected() && Session_->Alive() && !Frames_->Problem()) return Connection::Ready;
+    Frames_.reset();
+    Session_.reset();
+    PortalError error;
+    Session_ = PortalSession::Open(error);
+    if (Session_ == nullptr) return Fail(PortalProblemText(error));
+
+    PortalGrant grant;
+    switch (Session_->Start(Tokens_.Load(), keepWaiting, grant, error)) {
+        case PortalSession::Outcome::Granted: break;
+        case PortalSession::Outcome::Abandoned:
+            Session_.reset();
+            return Connection::Abandoned;
+        case PortalSession::Outcome::Failed: return Fail(PortalProblemText(error));
+    }
+    // A portal that hands out tokens expects the newest one back next time.
+    if (!grant.RestoreToken.empty()) Tokens_.Save(grant.RestoreToken);
+
+    const int remote = Session_->OpenPipeWireRemote(error);
+    if (remote < 0) return Fail(PortalProblemText(error));
+    std::string framesProblem;
+    Frames_ = OpenFrames_(remote, grant.Monitors, framesProblem);
+    if (Frames_ == nullptr) return Fail(PortalProblemText({PortalFailure::Broken, framesProblem}));
+    if (!Frames_->WaitForFirstFrames(kFirstFrameWaitMs))
+        return Fail(PortalProblemText(
+            {PortalFailure::Broken, Frames_->Problem().value_or("no picture of the screen came from PipeWire")}));
+    Monitors_ = Frames_->Monitors();
+    Problem_.reset();
+    return Connection::JustGranted;
+}
+
+TPoint PortalDesktop::PointerPosition() {
+    if (!Connected()) return LastPointer_;
+    if (const auto seen = Frames_->Pointer()) LastPointer_ = *seen;
+    return LastPointer_;
+}
+
+void PortalDesktop::MovePointer(TPoint to) {
+    if (!Connected()) return;
+    const auto place = PlaceOnMonitors(Monitors_, to);
+    if (!place) return;
+    if (Session_->MovePointer(Monitors_[place->Monitor].Node, place->X, place->Y))
+        LastPointer_ = to;
+    else
+        NoteInputFailure();
+}
+
+void PortalDesktop::Button(bool pressed) {
+    if (Connected() && !Session_->LeftButton(pressed)) NoteInputFailure();
+}
+
+void PortalDesktop::LeftDown() { Button(true); }
+
+void PortalDesktop::LeftUp() { Button(false); }
+
+// A click that did not reach the desktop must not pass for one that did:
+// the next command finds the problem and the session gone, and asks anew.
+void PortalDesktop::NoteInputFailure() {
+    const PortalError error = Session_->LastError();
+    Fail(PortalProblemText(error));
+}
+
+// Every call has already been answered by the portal, which hands input on
+// to the compositor in order.
+void PortalDesktop::Wait(int milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool PortalDesktop::CopyScreen(TPoint topLeft, Bitmap& into) {
+    if (!Connected() || into.Empty()) return false;
+    return Frames_->Copy(topLeft, into);
+}
+
+}  // namespace devyatik

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop.h"
+#include "monitor_frames.h"
+#include "portal_session.h"
+#include "restore_token.h"
+
+namespace devyatik {
+
+// The desktop in a Wayland session, where no program may move the pointer
+// in another's window or copy the screen on its own: both go through the
+// desktop portal, in one remote-desktop session the user consents to once.
+// The pointer's position, which Wayland keeps from programs, comes from the
+// cursor metadata of the session's screen streams. Coordinates are the
+// desktop layout's logical pixels, the ones the portal speaks.
+class PortalDesktop final : public Desktop {
+public:
+    using OpenFrames =
+        std::function<std::unique_ptr<MonitorFrames>(int remote, std::vector<SharedMonitor>, std::string& problem)>;
+
+    // Asks nothing until the first Connect, so the window starts at once.
+    explicit PortalDesktop(RestoreTokenFile tokens = RestoreTokenFile::InConfigFolder(), OpenFrames openFrames = {});
+    ~PortalDesktop() override;
+
+    Connection Connect(const KeepWaiting& keepWaiting) override;
+    std::optional<std::string> InputProblem() const override { return Problem_; }
+    std::optional<std::string> CaptureProblem() const override { return Problem_; }
+    TPoint PointerPosition() override;
+    void MovePointer(TPoint to) override;
+    void LeftDown() override;
+    void LeftUp() override;
+    void Wait(int milliseconds) override;
+    bool CopyScreen(TPoint topLeft, Bitmap& into) override;
+
+    // How long the first pictures may take after the user said yes.
+    static constexpr int kFirstFrameWaitMs = 3000;
+
+private:
+    bool Connected() const { return Session_ != nullptr && Frames_ != nullptr; }
+    Connection Fail(std::string problem);
+    void Button(bool pressed);
+    void NoteInputFailure();
+
+    RestoreTokenFile Tokens_;
+    OpenFrames OpenFrames_;
+    std::unique_ptr<PortalSession> Session_;
+    std::unique_ptr<MonitorFrames> Frames_;
+    std::vector<SharedMonitor> Monitors_;
+    std::optional<std::string> Problem_;
+    TPoint LastPointer_;  // where the pointer was sent, for when no monitor shows it
+};
+
+// The user's message for a portal failure, in the window's language.
+std::string PortalProblemText(const PortalError& error);
+
+}  // namespace devyatik

@@ -1,0 +1,78 @@
+#include "screen_streams.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace devyatik {
+
+namespace {
+
+std::uint32_t ToArgb(const std::uint8_t* p, FramePixelOrder order) {
+    std::uint32_t r = 0, g = 0, b = 0;
+    switch (order) {
+        case FramePixelOrder::BGRx: b = p[0], g = p[1], r = p[2]; break;
+        case FramePixelOrder::RGBx: r = p[0], g = p[1], b = p[2]; break;
+        case FramePixelOrder::xRGB: r = p[1], g = p[2], b = p[3]; break;
+        case FramePixelOrder::xBGR: b = p[1], g = p[2], r = p[3]; break;
+    }
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+// The frame pixel under a logical pixel's centre, kept inside the frame
+// against rounding at the far edge.
+int FrameIndex(int logical, int logicalSize, int frameSize) {
+    const double at = (logical + 0.5) * frameSize / logicalSize;
+    return std::clamp(static_cast<int>(std::floor(at)), 0, frameSize - 1);
+}
+
+}  // namespace
+
+std::optional<MonitorPoint> PlaceOnMonitors(std::span<const SharedMonitor> monitors, TPoint point) {
+    std::optional<MonitorPoint> nearest;
+    long long nearestDistance = 0;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const SharedMonitor& m = monitors[i];
+        if (m.Width <= 0 || m.Height <= 0) continue;
+        const int x = std::clamp(point.X - m.Position.X, 0, m.Width - 1);
+        const int y = std::clamp(point.Y - m.Position.Y, 0, m.Height - 1);
+        const long long dx = point.X - m.Position.X - x, dy = point.Y - m.Position.Y - y;
+        const long long distance = dx * dx + dy * dy;
+        if (!nearest || distance < nearestDistance) {
+            nearest = MonitorPoint{i, static_cast<double>(x), static_cast<double>(y)};
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+void CopyFromFrame(const FrameView& frame, const SharedMonitor& monitor, TPoint topLeft, Bitmap& into) {
+    if (frame.Data == nullptr || frame.Width <= 0 || frame.Height <= 0 || frame.Stride < frame.Width * 4 ||
+        monitor.Width <= 0 || monitor.Height <= 0 ||
+        into.Pixels.size() != static_cast<std::size_t>(into.Width) * static_cast<std::size_t>(into.Height))
+        return;
+    // The overlap of the area and the monitor, in the monitor's logical pixels.
+    const int left = std::max(topLeft.X, monitor.Position.X) - monitor.Position.X;
+    const int top = std::max(topLeft.Y, monitor.Position.Y) - monitor.Position.Y;
+    const int right = std::min(topLeft.X + into.Width, monitor.Position.X + monitor.Width) - monitor.Position.X;
+    const int bottom = std::min(topLeft.Y + into.Height, monitor.Position.Y + monitor.Height) - monitor.Position.Y;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* row =
+            frame.Data + static_cast<std::size_t>(FrameIndex(y, monitor.Height, frame.Height)) * frame.Stride;
+        std::uint32_t* out = into.Pixels.data() +
+                             static_cast<std::size_t>(y + monitor.Position.Y - topLeft.Y) * into.Width +
+                             (left + monitor.Position.X - topLeft.X);
+        for (int x = left; x < right; ++x)
+            *out++ = ToArgb(row + static_cast<std::size_t>(FrameIndex(x, monitor.Width, frame.Width)) * 4, frame.Order);
+    }
+}
+
+TPoint FramePointToLayout(const SharedMonitor& monitor, int frameWidth, int frameHeight, TPoint inFrame) {
+    if (frameWidth <= 0 || frameHeight <= 0) return monitor.Position;
+    const auto back = [](int at, int logicalSize, int frameSize) {
+        return static_cast<int>(std::floor(static_cast<double>(at) * logicalSize / frameSize));
+    };
+    return {monitor.Position.X + back(inFrame.X, monitor.Width, frameWidth),
+            monitor.Position.Y + back(inFrame.Y, monitor.Height, frameHeight)};
+}
+
+}  // namespace devyatik
