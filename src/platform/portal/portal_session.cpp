@@ -164,7 +164,8 @@ bool PortalProperty(sd_bus* bus, const char* interface, const char* name, std::u
 
 // The portal answers an interface it lacks in one of several ways, by version.
 bool MeansInterfaceMissing(const BusError& error) {
-    return error.Is(SD_BUS_ERROR_UNKNOWN_INTERFACE) || error.Is(SD_BUS_ERROR_UNKNOWN_PROPERTY) ||
+    const std::string_view name = error.Error.name != nullptr ? error.Error.name : "";
+    return name.ends_with(".UnknownInterface") || error.Is(SD_BUS_ERROR_UNKNOWN_PROPERTY) ||
            error.Is(SD_BUS_ERROR_INVALID_ARGS) || error.Is(SD_BUS_ERROR_UNKNOWN_METHOD);
 }
 
