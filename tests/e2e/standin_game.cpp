@@ -9,6 +9,12 @@
 //   standin_game --at X,Y --puzzle DIGITS81 --log FILE --board FILE
 //   standin_game --backdrop     a full-screen coloured window to sit on
 //
+// --fullscreen: the window covers the screen, in the backdrop's colour, and
+// the game is drawn in it where --at would have put its window. A Wayland
+// client cannot place its window, but the compositor puts a full-screen one
+// at the screen's corner, so the board still lands at a known place; its
+// clicks are logged in screen pixels there too.
+//
 // Drawing options, for captures of the board in other looks (none changes
 // what the game does):
 //   --ink-entered COLOR   digits written through the picker in that colour
@@ -64,14 +70,20 @@ Look DarkLook() {
     return look;
 }
 
+const QColor kBackdrop(0x3a, 0x6e, 0x8f);
+constexpr int kGameSize = kBoard + 2 * kMargin;
+
 class StandInGame : public QWidget {
 public:
-    StandInGame(const QString& puzzle, QString logPath, QString boardPath, Look look)
+    // `origin`: where the game lies in the window; only a full-screen window
+    // is larger than the game.
+    StandInGame(const QString& puzzle, QString logPath, QString boardPath, Look look, std::optional<QPoint> origin)
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-          logPath_(std::move(logPath)), boardPath_(std::move(boardPath)), look_(std::move(look)) {
+          logPath_(std::move(logPath)), boardPath_(std::move(boardPath)), look_(std::move(look)),
+          origin_(origin.value_or(QPoint())) {
         setWindowTitle(QStringLiteral("Stand-in game"));
         setAttribute(Qt::WA_ShowWithoutActivating);
-        setFixedSize(kBoard + 2 * kMargin, kBoard + 2 * kMargin);
+        if (!origin) setFixedSize(kGameSize, kGameSize);
         for (int i = 0; i < 81 && i < puzzle.size(); ++i) cells_[i] = puzzle[i].digitValue() > 0 ? puzzle[i].digitValue() : 0;
         given_ = cells_;
         SaveBoard();
@@ -80,7 +92,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), look_.Background);
+        if (rect() != QRect(origin_, QSize(kGameSize, kGameSize))) p.fillRect(rect(), kBackdrop);
+        p.translate(origin_);
+        p.fillRect(QRect(0, 0, kGameSize, kGameSize), look_.Background);
         QFont font = p.font();
         font.setPixelSize(kDigitPixels);
         p.setFont(font);
@@ -116,7 +130,7 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
-        const QPoint at = event->position().toPoint();
+        const QPoint at = event->position().toPoint() - origin_;
         const QPoint screen = event->globalPosition().toPoint();
         const QString where = QStringLiteral(" at %1,%2").arg(screen.x()).arg(screen.y());
         if (picker_) {
@@ -207,6 +221,7 @@ private:
     QString logPath_;
     QString boardPath_;
     Look look_;
+    QPoint origin_;
 };
 
 QString Option(const QStringList& args, const QString& name) {
@@ -233,13 +248,20 @@ int main(int argc, char** argv) {
         QWidget backdrop(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
         backdrop.setWindowTitle(QStringLiteral("Backdrop"));
         backdrop.setGeometry(QApplication::primaryScreen()->geometry());
-        backdrop.setStyleSheet(QStringLiteral("background: #3a6e8f"));
+        backdrop.setStyleSheet(QStringLiteral("background: %1").arg(kBackdrop.name()));
         backdrop.show();
         return QApplication::exec();
     }
-    StandInGame game(Option(args, "--puzzle"), Option(args, "--log"), Option(args, "--board"), LookFrom(args));
     const QStringList at = Option(args, "--at").split(',');
-    if (at.size() == 2) game.move(at[0].toInt(), at[1].toInt());
-    game.show();
+    const QPoint corner = at.size() == 2 ? QPoint(at[0].toInt(), at[1].toInt()) : QPoint();
+    const bool fullScreen = args.contains(QStringLiteral("--fullscreen"));
+    StandInGame game(Option(args, "--puzzle"), Option(args, "--log"), Option(args, "--board"), LookFrom(args),
+                     fullScreen ? std::optional<QPoint>(corner) : std::nullopt);
+    if (fullScreen) {
+        game.showFullScreen();
+    } else {
+        if (at.size() == 2) game.move(corner);
+        game.show();
+    }
     return QApplication::exec();
 }
