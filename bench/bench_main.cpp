@@ -99,6 +99,12 @@ void FinderFigures(const std::map<std::string, Measured>& r, Figures& f) {
         f.moveBeyondWaitsMs = 1e3 * move->seconds;
         f.waitsMs = move->counters.at("waits_ms");
     }
+    for (const int scale : {1, 2}) {
+        const Measured* cut = Find(r, "BM_PortalCut477/" + std::to_string(scale));
+        const Measured* floor = Find(r, "BM_PortalCopyFloor477/" + std::to_string(scale));
+        if (cut == nullptr || floor == nullptr) continue;
+        f.portalCut.push_back({scale, 1e3 * cut->seconds, 1e3 * floor->seconds, cut->counters.at("right_pixels") == 1});
+    }
 }
 
 std::string ReadAll(const std::filesystem::path& path) {

@@ -23,6 +23,8 @@ constexpr double kMoveShareTarget = 0.01;
 constexpr double kCaptureTargetMs = 10;
 constexpr double kReadTargetMs = 30;
 constexpr double kCountTargetUs = 50;
+// The monitor the Wayland cut is measured on, in logical pixels (portal_bench.cpp).
+constexpr double kPortalMonitorWidth = 1920, kPortalMonitorHeight = 1080;
 
 double JsonMs(const Figures& f) { return f.solveAndFormatMs - f.solveOnlyMs; }
 
@@ -81,10 +83,19 @@ std::vector<std::string> SummaryLines(const Figures& f) {
         lines.push_back(Format("board read from a 477x477 capture: %.2f ms", f.readMs) + " (target <= 30 ms: " +
                         Verdict(f.readMs <= kReadTargetMs) + ")" +
                         Format("; decoding its PNG file, for the command-line tool: %.2f ms", f.decodeMs));
-    if (f.haveAutomation) {
-        const double share = f.moveBeyondWaitsMs / f.waitsMs;
+    if (f.haveAutomation)
         lines.push_back(Format("capture 477x477: %.2f ms", f.captureMs) + " (target < 10 ms: " +
                         Verdict(f.captureMs < kCaptureTargetMs) + ")");
+    // On Wayland a capture is this cut from the latest frame, so the capture's target holds for it.
+    for (const PortalCutFigure& x : f.portalCut)
+        lines.push_back(Format("capture 477x477 on Wayland, scale %.0f (a %.0fx%.0f frame): ", x.scale,
+                               kPortalMonitorWidth * x.scale, kPortalMonitorHeight * x.scale) +
+                        Format("%.2f ms vs memcpy of its rows %.0f us = %.1fx the floor", x.cutMs, 1e3 * x.floorMs,
+                               x.cutMs / x.floorMs) +
+                        " (target < 10 ms: " + Verdict(x.cutMs < kCaptureTargetMs) + ")" +
+                        (x.rightPixels ? "" : "; WRONG PIXELS"));
+    if (f.haveAutomation) {
+        const double share = f.moveBeyondWaitsMs / f.waitsMs;
         lines.push_back(Format("level-3 move beyond its waits: %.3f ms = %.3f%% of %.1f ms measured waits",
                                f.moveBeyondWaitsMs, 100 * share, f.waitsMs) +
                         " (target < 1%: " + Verdict(share < kMoveShareTarget) + ")");

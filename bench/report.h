@@ -14,6 +14,14 @@ struct FinderFigure {
     double allocationsPerMove = 0;
 };
 
+// The Wayland capture's cut out of a frame, beside a memcpy of the same rows.
+struct PortalCutFigure {
+    int scale = 1;  // frame pixels per logical pixel
+    double cutMs = 0;
+    double floorMs = 0;
+    bool rightPixels = false;
+};
+
 struct CountFigure {
     std::string difficulty;
     double usPerBoard = 0;
@@ -52,6 +60,8 @@ struct Figures {
     double captureMs = 0;
     double moveBeyondWaitsMs = 0;
     double waitsMs = 0;
+
+    std::vector<PortalCutFigure> portalCut;  // by monitor scale
 };
 
 // One line per figure, with its ratio and target.
