@@ -27,6 +27,9 @@ constexpr std::uint32_t CursorMetaSize(std::uint32_t side) {
     return static_cast<std::uint32_t>(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) + side * side * 4;
 }
 
+// One buffer is held for captures; the compositor draws into the others.
+constexpr int kBuffers = 4;
+
 std::optional<FramePixelOrder> OrderOf(spa_video_format format) {
     switch (format) {
         case SPA_VIDEO_FORMAT_BGRx:
@@ -59,13 +62,19 @@ struct PipeWireFrames::Stream {
     int Width = 0;
     int Height = 0;
     int Stride = 0;
-    std::vector<std::uint8_t> Pixels;  // the latest picture, Stride bytes a row
+    // The buffer with the latest picture, kept from the compositor until a
+    // newer one comes: a capture reads it in place, and no picture is copied
+    // unless one is asked for.
+    pw_buffer* Held = nullptr;
+    const std::uint8_t* Picture = nullptr;  // its first row, Stride bytes a row
     bool HasFrame = false;
     std::optional<TPoint> Cursor;  // in the picture's pixels, while on this monitor
     std::uint64_t CursorSeen = 0;  // when, in the connection's count of cursor updates
 
     void FormatChanged(const spa_pod* param);
-    void TakeBuffer(const spa_buffer& buffer);
+    // True when the buffer holds a picture and is now the one held.
+    bool TakeBuffer(pw_buffer& buffer);
+    void Release();
 };
 
 struct PipeWireFrames::Connection {
@@ -103,10 +112,10 @@ struct PipeWireFrames::Connection {
 void PipeWireFrames::Stream::FormatChanged(const spa_pod* param) {
     spa_video_info_raw info{};
     if (param == nullptr || spa_format_video_raw_parse(param, &info) < 0) return;
+    Release();
     Order = OrderOf(info.format);
     Width = static_cast<int>(info.size.width);
     Height = static_cast<int>(info.size.height);
-    HasFrame = false;
     if (Monitor.Width <= 0 || Monitor.Height <= 0) {
         Monitor.Width = Width;
         Monitor.Height = Height;
@@ -117,7 +126,8 @@ void PipeWireFrames::Stream::FormatChanged(const spa_pod* param) {
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
     const spa_pod* params[2];
     params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-        &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
+        &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_buffers,
+        SPA_POD_CHOICE_RANGE_Int(kBuffers, kBuffers, 16), SPA_PARAM_BUFFERS_dataType,
         SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemPtr) | (1 << SPA_DATA_MemFd))));
     params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
@@ -126,7 +136,9 @@ void PipeWireFrames::Stream::FormatChanged(const spa_pod* param) {
     pw_stream_update_params(Handle, params, 2);
 }
 
-void PipeWireFrames::Stream::TakeBuffer(const spa_buffer& buffer) {
+bool PipeWireFrames::Stream::TakeBuffer(pw_buffer& held) {
+    if (held.buffer == nullptr) return false;
+    const spa_buffer& buffer = *held.buffer;
     if (const auto* cursor = static_cast<const spa_meta_cursor*>(
             spa_buffer_find_meta_data(&buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)))) {
         // A cursor without id is off this monitor.
@@ -136,21 +148,30 @@ void PipeWireFrames::Stream::TakeBuffer(const spa_buffer& buffer) {
             Cursor.reset();
         CursorSeen = ++Owner->CursorUpdates;
     }
-    if (buffer.n_datas < 1 || !Order || Width <= 0 || Height <= 0) return;
+    if (buffer.n_datas < 1 || !Order || Width <= 0 || Height <= 0) return false;
     const spa_data& data = buffer.datas[0];
     // A buffer with an empty chunk carries only the cursor's move.
     if (data.data == nullptr || data.chunk == nullptr || data.chunk->size == 0 ||
         (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) != 0)
-        return;
+        return false;
     const int stride = data.chunk->stride > 0 ? data.chunk->stride : Width * 4;
     const std::size_t needed = static_cast<std::size_t>(stride) * static_cast<std::size_t>(Height - 1) +
                                static_cast<std::size_t>(Width) * 4;
     const std::size_t offset = data.chunk->offset % (data.maxsize > 0 ? data.maxsize : 1);
-    if (stride < Width * 4 || offset + needed > data.maxsize) return;
-    Pixels.resize(needed);
-    std::memcpy(Pixels.data(), static_cast<const std::uint8_t*>(data.data) + offset, needed);
+    if (stride < Width * 4 || offset + needed > data.maxsize) return false;
+    Release();
+    Held = &held;
+    Picture = static_cast<const std::uint8_t*>(data.data) + offset;
     Stride = stride;
     HasFrame = true;
+    return true;
+}
+
+void PipeWireFrames::Stream::Release() {
+    if (Held != nullptr) pw_stream_queue_buffer(Handle, Held);
+    Held = nullptr;
+    Picture = nullptr;
+    HasFrame = false;
 }
 
 namespace {
@@ -167,9 +188,17 @@ void OnParamChanged(void* userdata, std::uint32_t id, const spa_pod* param) {
 
 void OnProcess(void* userdata) {
     auto& stream = *static_cast<PipeWireFrames::Stream*>(userdata);
-    while (pw_buffer* buffer = pw_stream_dequeue_buffer(stream.Handle)) {
-        if (buffer->buffer != nullptr) stream.TakeBuffer(*buffer->buffer);
-        pw_stream_queue_buffer(stream.Handle, buffer);
+    while (pw_buffer* buffer = pw_stream_dequeue_buffer(stream.Handle))
+        if (!stream.TakeBuffer(*buffer)) pw_stream_queue_buffer(stream.Handle, buffer);
+}
+
+// Buffers go away when the format changes; the held one must not outlive them.
+void OnRemoveBuffer(void* userdata, pw_buffer* buffer) {
+    auto& stream = *static_cast<PipeWireFrames::Stream*>(userdata);
+    if (buffer == stream.Held) {
+        stream.Held = nullptr;
+        stream.Picture = nullptr;
+        stream.HasFrame = false;
     }
 }
 
@@ -185,6 +214,7 @@ const pw_stream_events kStreamEvents = [] {
     events.state_changed = OnStateChanged;
     events.param_changed = OnParamChanged;
     events.process = OnProcess;
+    events.remove_buffer = OnRemoveBuffer;
     return events;
 }();
 
@@ -296,7 +326,7 @@ bool PipeWireFrames::Copy(TPoint topLeft, Bitmap& into) {
     std::fill(into.Pixels.begin(), into.Pixels.end(), Desktop::kOffScreenColour);
     for (const auto& stream : Connection_->Streams) {
         if (!stream->HasFrame) continue;
-        const FrameView frame{stream->Pixels.data(), stream->Width, stream->Height, stream->Stride, *stream->Order};
+        const FrameView frame{stream->Picture, stream->Width, stream->Height, stream->Stride, *stream->Order};
         CopyFromFrame(frame, stream->Monitor, topLeft, into);
     }
     return true;

@@ -9,9 +9,10 @@
 namespace devyatik {
 
 // The monitors' screen streams from PipeWire, on PipeWire's own thread:
-// each new picture is copied out of its buffer as it comes, with the
-// cursor's place from the buffer's metadata, so that a capture or the
-// pointer's position costs one copy under a lock and no waiting.
+// the buffer with the newest picture is kept, and the cursor's place taken
+// from each buffer's metadata, so that a capture or the pointer's position
+// costs one cut under a lock and no waiting, and a busy screen costs no
+// copying while nothing is asked.
 class PipeWireFrames final : public MonitorFrames {
 public:
     // `remote` is the portal's connection to the session's streams (taken
