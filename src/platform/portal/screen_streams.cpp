@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace devyatik {
 
 namespace {
 
-std::uint32_t ToArgb(const std::uint8_t* p, FramePixelOrder order) {
+inline std::uint32_t ToArgb(const std::uint8_t* p, FramePixelOrder order) {
     std::uint32_t r = 0, g = 0, b = 0;
     switch (order) {
         case FramePixelOrder::BGRx: b = p[0], g = p[1], r = p[2]; break;
@@ -16,6 +17,22 @@ std::uint32_t ToArgb(const std::uint8_t* p, FramePixelOrder order) {
         case FramePixelOrder::xBGR: b = p[1], g = p[2], r = p[3]; break;
     }
     return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+template <FramePixelOrder Order>
+void CopyRowIn(const std::uint8_t* row, const std::vector<std::size_t>& columns, std::uint32_t* out) {
+    for (const std::size_t column : columns) *out++ = ToArgb(row + column, Order);
+}
+
+// The byte order chosen once a row, not once a pixel.
+void CopyRow(const std::uint8_t* row, const std::vector<std::size_t>& columns, FramePixelOrder order,
+             std::uint32_t* out) {
+    switch (order) {
+        case FramePixelOrder::BGRx: return CopyRowIn<FramePixelOrder::BGRx>(row, columns, out);
+        case FramePixelOrder::RGBx: return CopyRowIn<FramePixelOrder::RGBx>(row, columns, out);
+        case FramePixelOrder::xRGB: return CopyRowIn<FramePixelOrder::xRGB>(row, columns, out);
+        case FramePixelOrder::xBGR: return CopyRowIn<FramePixelOrder::xBGR>(row, columns, out);
+    }
 }
 
 // The frame pixel under a logical pixel's centre, kept inside the frame
@@ -55,14 +72,19 @@ void CopyFromFrame(const FrameView& frame, const SharedMonitor& monitor, TPoint 
     const int top = std::max(topLeft.Y, monitor.Position.Y) - monitor.Position.Y;
     const int right = std::min(topLeft.X + into.Width, monitor.Position.X + monitor.Width) - monitor.Position.X;
     const int bottom = std::min(topLeft.Y + into.Height, monitor.Position.Y + monitor.Height) - monitor.Position.Y;
+    if (left >= right || top >= bottom) return;
+    // Where each column of the area starts in a frame row, worked out once.
+    std::vector<std::size_t> columns(static_cast<std::size_t>(right - left));
+    for (int x = left; x < right; ++x)
+        columns[static_cast<std::size_t>(x - left)] =
+            static_cast<std::size_t>(FrameIndex(x, monitor.Width, frame.Width)) * 4;
     for (int y = top; y < bottom; ++y) {
         const std::uint8_t* row =
             frame.Data + static_cast<std::size_t>(FrameIndex(y, monitor.Height, frame.Height)) * frame.Stride;
         std::uint32_t* out = into.Pixels.data() +
                              static_cast<std::size_t>(y + monitor.Position.Y - topLeft.Y) * into.Width +
                              (left + monitor.Position.X - topLeft.X);
-        for (int x = left; x < right; ++x)
-            *out++ = ToArgb(row + static_cast<std::size_t>(FrameIndex(x, monitor.Width, frame.Width)) * 4, frame.Order);
+        CopyRow(row, columns, frame.Order, out);
     }
 }
 
