@@ -56,9 +56,12 @@ using devyatik::Bitmap;
 // milliseconds, so a second means it hangs.
 constexpr std::uint64_t kCallTimeoutUsec = 5'000'000;
 constexpr auto kStreamTimeout = std::chrono::seconds(5);
-// The first frame follows the stream's start at once; a loaded machine
-// (software rendering) was seen to take up to a second.
-constexpr int kFrameTimeoutSeconds = 10;
+// mutter draws a frame for a new stream at once (software rendering: under
+// a second on a loaded machine), and then only when the screen changes. Once
+// in a while that first frame was lost, and a still screen never sent
+// another: a new stream is asked for instead.
+constexpr int kFrameTimeoutSeconds = 3;
+constexpr int kShotTries = 3;
 
 constexpr const char* kRemoteDesktopService = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* kScreenCastService = "org.gnome.Mutter.ScreenCast";
@@ -317,7 +320,8 @@ public:
         pw_deinit();
     }
 
-    Bitmap Take(std::uint32_t node) {
+    // Nothing when no frame came in time.
+    std::optional<Bitmap> Take(std::uint32_t node) {
         stream_.reset(pw_stream_new(core_.get(), "mutter_remote",
                                     pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
                                                       PW_KEY_MEDIA_ROLE, "Screen", nullptr)));
@@ -349,6 +353,7 @@ public:
         pw_loop_destroy_source(loop, timer);
         spa_hook_remove(&listener);
         pw_stream_disconnect(stream_.get());
+        if (timedOut_) return std::nullopt;
         if (!error_.empty()) throw Failure(error_);
         return std::move(frame_);
     }
@@ -411,9 +416,12 @@ private:
     void TakeFrame(const spa_buffer& buffer) {
         const auto* header =
             static_cast<const spa_meta_header*>(spa_buffer_find_meta_data(&buffer, SPA_META_Header, sizeof(spa_meta_header)));
-        if (header && (header->flags & SPA_META_HEADER_FLAG_CORRUPTED)) return;
         const spa_data& plane = buffer.datas[0];
-        if (plane.data == nullptr || plane.chunk == nullptr || plane.chunk->size == 0) return;
+        if ((header && (header->flags & SPA_META_HEADER_FLAG_CORRUPTED)) || plane.data == nullptr ||
+            plane.chunk == nullptr || plane.chunk->size == 0) {
+            ++skipped_;
+            return;
+        }
         const int width = static_cast<int>(format_.size.width);
         const int height = static_cast<int>(format_.size.height);
         const auto stride = static_cast<std::size_t>(plane.chunk->stride);
@@ -438,8 +446,13 @@ private:
     }
 
     static void OnTimeout(void* data, std::uint64_t) {
-        static_cast<FrameGrab*>(data)->Finish("no frame of the monitor came within " +
-                                              std::to_string(kFrameTimeoutSeconds) + " s");
+        auto* self = static_cast<FrameGrab*>(data);
+        if (self->done_) return;
+        self->timedOut_ = true;
+        std::fprintf(stderr, "mutter_remote: no frame of the monitor within %d s (stream %s, %d buffers without pixels)\n",
+                     kFrameTimeoutSeconds, pw_stream_state_as_string(pw_stream_get_state(self->stream_.get(), nullptr)),
+                     self->skipped_);
+        self->Finish({});
     }
 
     struct LoopFree {
@@ -460,6 +473,8 @@ private:
     std::unique_ptr<pw_stream, StreamFree> stream_;
     spa_video_info_raw format_{};
     Bitmap frame_;
+    int skipped_ = 0;
+    bool timedOut_ = false;
     std::string error_;
     bool done_ = false;
 };
@@ -485,11 +500,17 @@ std::vector<std::uint32_t> Chord(std::string_view text) {
 
 void Shot(const std::string& path) {
     Bus bus;
-    MonitorCast cast(bus, std::nullopt);
-    cast.Start();
-    const std::uint32_t node = cast.WaitForNode();
-    FrameGrab grab;
-    devyatik::SavePng(grab.Take(node), path);
+    for (int attempt = 0; attempt < kShotTries; ++attempt) {
+        MonitorCast cast(bus, std::nullopt);
+        cast.Start();
+        const std::uint32_t node = cast.WaitForNode();
+        FrameGrab grab;
+        if (auto frame = grab.Take(node)) {
+            devyatik::SavePng(*frame, path);
+            return;
+        }
+    }
+    throw Failure("no frame of the monitor came in " + std::to_string(kShotTries) + " streams");
 }
 
 // The remote-desktop session with the monitor's stream that positions

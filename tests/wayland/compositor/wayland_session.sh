@@ -13,6 +13,8 @@
 #                               ends with the shell that started it.
 #   wl_shot FILE, wl_key KEY..., wl_move X Y, wl_click X Y
 #                               mutter_remote's commands in the session
+#   wl_wait_for_colour X Y R,G,B WHAT
+#                               screenshots until that pixel has that colour
 #   stop_wayland                stops the session now (done on exit anyway)
 #   started PID, stop PID, fail MSG     as in tests/e2e/xvfb_session.sh
 #
@@ -24,6 +26,9 @@
 #   WL_XWAYLAND=1               mutter also starts Xwayland: DISPLAY and
 #                               XAUTHORITY in the session's environment
 #   WL_VERBOSE=1                each part's start-up time on standard error
+#
+# Once started: WL_MUTTER, mutter's PID; WL_PORTAL_VERSION, the version of
+# the portal's RemoteDesktop interface; WL_SIZE, the monitor's size.
 
 WL_USER=${WL_USER:-devyatik-wl}
 WL_SIZE=1280x800
@@ -42,15 +47,15 @@ started() { WL_PIDS=("$1" "${WL_PIDS[@]}"); }
 wl_members() { ps -o pid=,stat= -s "$1" 2>/dev/null | awk '$2 !~ /^Z/ { print $1 }' || true; }
 
 wl_end() {
-    local members i
-    members=$(wl_members "$1")
-    [ -z "$members" ] || kill -TERM $members 2>/dev/null
-    for i in $(seq 60); do
-        members=$(wl_members "$1")
-        [ -n "$members" ] || break
+    local members=()
+    mapfile -t members < <(wl_members "$1")
+    [ "${#members[@]}" -eq 0 ] || kill -TERM "${members[@]}" 2>/dev/null || true
+    for _ in $(seq 60); do
+        mapfile -t members < <(wl_members "$1")
+        [ "${#members[@]}" -gt 0 ] || break
         sleep 0.05
     done
-    [ -z "$members" ] || kill -KILL $members 2>/dev/null
+    [ "${#members[@]}" -eq 0 ] || kill -KILL "${members[@]}" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
 
@@ -88,9 +93,9 @@ wl_log() { [ -z "${WL_VERBOSE:-}" ] || echo "wayland session: $*" >&2; }
 
 # wl_wait WHAT TRIES TEST... -> runs TEST every 50 ms until it succeeds.
 wl_wait() {
-    local what=$1 tries=$2 i
+    local what=$1 tries=$2
     shift 2
-    for i in $(seq "$tries"); do
+    for _ in $(seq "$tries"); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.05
     done
@@ -199,3 +204,17 @@ wl_shot() { wl_run "$MUTTER_REMOTE" shot "$1"; }
 wl_key() { wl_run "$MUTTER_REMOTE" key "$@"; }
 wl_move() { wl_run "$MUTTER_REMOTE" move "$1" "$2"; }
 wl_click() { wl_run "$MUTTER_REMOTE" click "$1" "$2"; }
+
+# wl_pixel PNG X Y -> "R,G,B"
+wl_pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# A window drawn at last: each screenshot takes 0.2-0.5 s.
+wl_wait_for_colour() {
+    local screen="$WL_WORK/wait.png"
+    for _ in $(seq 40); do
+        wl_shot "$screen" && [ "$(wl_pixel "$screen" "$1" "$2")" = "$3" ] && return 0
+    done
+    fail "$4"
+}

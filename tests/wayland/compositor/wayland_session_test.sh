@@ -27,17 +27,10 @@ shot="$WL_WORK/screen.png"
 wl_shot "$shot"
 [ "$(identify -format '%wx%h' "$shot")" = "$WL_SIZE" ] || fail "the screenshot is not the whole $WL_SIZE monitor"
 
-pixel_rgb() {
-    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
-
 # The game's paper, inside its margin: the game is on the screen, drawn.
 wait_for_game() {
-    for _ in $(seq 40); do
-        wl_shot "$shot"
-        [ "$(pixel_rgb "$shot" $((GAME_X + 10)) $((GAME_Y + 10)))" = 250,245,230 ] && return 0
-    done
-    fail "$1: the stand-in game did not appear at $GAME_X,$GAME_Y"
+    wl_wait_for_colour $((GAME_X + 10)) $((GAME_Y + 10)) 250,245,230 \
+        "$1: the stand-in game did not appear at $GAME_X,$GAME_Y"
 }
 
 cell_x() { echo $((GAME_X + GAME_MARGIN + GAME_PITCH * $1 + 26)); }
@@ -117,5 +110,5 @@ running=$(session_processes | wc -l)
 [ "$running" -ge "${#WL_PIDS[@]}" ] || fail "only $running processes are seen to run in the session"
 stop_wayland
 strays=$(session_processes)
-[ -z "$strays" ] || fail "still running after stop_wayland: $(echo $strays)"
+[ -z "$strays" ] || fail "still running after stop_wayland: ${strays//$'\n'/, }"
 echo "ok stopped: the $running processes of the session are gone"
