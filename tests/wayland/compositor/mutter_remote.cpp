@@ -15,12 +15,13 @@
 //                                  until SIGTERM or SIGINT
 //
 // A headless mutter has no input devices but those of remote-desktop
-// sessions, and its seat has a keyboard and a pointer only while one runs.
-// When the first one comes, each client must first ask for its own
-// wl_pointer and wl_keyboard, and the events sent before that are lost;
-// when the last one goes, the clients drop theirs. `hold`, run for the
-// whole session, plays the desk's own keyboard and mouse, so that the other
-// commands' input (and a portal client's) reaches the clients at once.
+// sessions, each made at a session's first key or pointer event, and its
+// seat has a keyboard and a pointer only while such a device exists. When
+// the first one comes, each client must first ask for its own wl_pointer
+// and wl_keyboard, and the events sent before that are lost; when the last
+// one goes, the clients drop theirs. `hold`, run for the whole session,
+// plays the desk's own keyboard and mouse, so that the other commands'
+// input (and a portal client's) reaches the clients at once.
 //
 // Run inside the test's session (wayland_session.sh): the session bus from
 // DBUS_SESSION_BUS_ADDRESS, PipeWire's socket from XDG_RUNTIME_DIR.
@@ -53,7 +54,7 @@ namespace {
 using devyatik::Bitmap;
 
 // Every call to mutter, and the wait for its stream: mutter answers within
-// milliseconds, so a second means it hangs.
+// milliseconds, so seconds mean it hangs.
 constexpr std::uint64_t kCallTimeoutUsec = 5'000'000;
 constexpr auto kStreamTimeout = std::chrono::seconds(5);
 // mutter draws a frame for a new stream at once (software rendering: under
@@ -298,11 +299,17 @@ private:
     bool started_ = false;
 };
 
+struct PipeWireLibrary {
+    PipeWireLibrary() { pw_init(nullptr, nullptr); }
+    PipeWireLibrary(const PipeWireLibrary&) = delete;
+    PipeWireLibrary& operator=(const PipeWireLibrary&) = delete;
+    ~PipeWireLibrary() { pw_deinit(); }
+};
+
 // One frame of a PipeWire video stream, as a Bitmap.
 class FrameGrab {
 public:
     FrameGrab() {
-        pw_init(nullptr, nullptr);
         loop_.reset(pw_main_loop_new(nullptr));
         if (!loop_) throw Failure("cannot make a PipeWire loop");
         context_.reset(pw_context_new(pw_main_loop_get_loop(loop_.get()), nullptr, 0));
@@ -312,13 +319,6 @@ public:
     }
     FrameGrab(const FrameGrab&) = delete;
     FrameGrab& operator=(const FrameGrab&) = delete;
-    ~FrameGrab() {
-        stream_.reset();
-        core_.reset();
-        context_.reset();
-        loop_.reset();
-        pw_deinit();
-    }
 
     // Nothing when no frame came in time.
     std::optional<Bitmap> Take(std::uint32_t node) {
@@ -467,6 +467,7 @@ private:
     struct StreamFree {
         void operator()(pw_stream* p) const { pw_stream_destroy(p); }
     };
+    PipeWireLibrary library_;  // first in, last out
     std::unique_ptr<pw_main_loop, LoopFree> loop_;
     std::unique_ptr<pw_context, ContextFree> context_;
     std::unique_ptr<pw_core, CoreFree> core_;
@@ -555,6 +556,9 @@ void Pointer(const char* x, const char* y, bool click) {
 }
 
 constexpr std::uint32_t kShift = 0xffe1;  // XK_Shift_L
+// How often `hold` looks whether it was told to stop, also when a signal
+// came just before it began to wait.
+constexpr std::uint64_t kHoldPollUsec = 200'000;
 volatile std::sig_atomic_t stopHolding = 0;
 
 void Hold() {
@@ -588,7 +592,7 @@ void Hold() {
         if (r == -EINTR) continue;
         Check(r, "session bus");
         if (r > 0) continue;
-        const int w = sd_bus_wait(bus.get(), UINT64_MAX);
+        const int w = sd_bus_wait(bus.get(), kHoldPollUsec);
         if (w != -EINTR) Check(w, "session bus");
     }
     if (closed) throw Failure("mutter closed the remote-desktop session");

@@ -73,6 +73,7 @@ stop_wayland() {
 }
 
 wl_cleanup() {
+    set +e  # a test's errexit must not cut the cleanup short
     stop_wayland
     rm -rf "$WL_WORK"
 }
@@ -164,10 +165,11 @@ start_wayland() {
 
     # mutter runs its COMMAND once its displays are up, with their names in
     # its environment: that tells when it is ready, and Xwayland's name.
+    # mutter quits when the command ends, and the command ends with mutter.
     local x11=(--no-x11)
     [ -n "${WL_XWAYLAND:-}" ] && x11=()
     wl_spawn mutter --headless --virtual-monitor "$WL_SIZE" --wayland --wayland-display=wayland-0 "${x11[@]}" \
-        -- sh -c 'env >"$1.part" && mv "$1.part" "$1" && exec sleep infinity' sh "$run/mutter.env" \
+        -- sh -c 'env >"$1.part" && mv "$1.part" "$1" && exec tail --pid="$PPID" -f /dev/null' sh "$run/mutter.env" \
         >"$WL_WORK/mutter.log" 2>&1
     WL_MUTTER=$WL_SPAWNED
     wl_wait "mutter did not start (see $WL_WORK/mutter.log)" 300 test -s "$run/mutter.env"
