@@ -14,8 +14,11 @@
 # The dialog is seen by its two patches of GNOME's accent blue: the "Share"
 # button, which is blue only while a monitor is chosen (the session's one
 # monitor is chosen from the start), and the track of a switch that is on,
-# below it on the right. Its keyboard focus starts on the monitor's row; Tab
-# moves it to "Allow remote interaction", which Space switches.
+# below it on the right. A dialog that belongs to another program's window
+# (Start's parent_window) is not given the keyboard when that window does
+# not have it, so a click on the dialog's own title bar comes first. Inside,
+# the focus starts on the monitor's row; Tab moves it to "Allow remote
+# interaction", which Space switches.
 
 DIALOG_WAIT_S=${DIALOG_WAIT_S:-20}
 WL_FAILED_SHOT=${WL_FAILED_SHOT:-$PWD/portal-dialog-failed.png}
@@ -29,6 +32,9 @@ DIALOG_BLUE_FUZZ=4%
 DIALOG_BUTTON_W=(50 130) DIALOG_BUTTON_H=(24 44)
 DIALOG_SWITCH_W=(30 60) DIALOG_SWITCH_H=(18 34)
 DIALOG_SWITCH_RIGHT_OFF=80
+# Left of "Share", the title bar's empty middle: the title ends 115 pixels
+# left of the button.
+DIALOG_TITLE_BAR_GAP=20
 
 DIALOG_SCREEN="$WL_WORK/dialog.png"
 
@@ -97,6 +103,13 @@ wait_for_dialog() {
     dialog_until dialog_steady "the portal's dialog did not appear within $DIALOG_WAIT_S s"
 }
 
+# Gives the dialog the keyboard; needs DIALOG_BUTTON.
+dialog_focus() {
+    local bw bh bx by
+    read -r bw bh bx by <<<"$DIALOG_BUTTON"
+    wl_click $((bx - DIALOG_TITLE_BAR_GAP)) $((by + bh / 2))
+}
+
 dialog_keep_shot() {
     [ -n "${WL_DIALOG_SHOT:-}" ] || return 0
     cp "$DIALOG_SCREEN" "$WL_DIALOG_SHOT" || fail "cannot save the dialog's screenshot to $WL_DIALOG_SHOT"
@@ -105,6 +118,7 @@ dialog_keep_shot() {
 approve_dialog() {
     wait_for_dialog
     [ -z "$DIALOG_SWITCH_ON" ] || dialog_fail "remote interaction was allowed before it was switched on"
+    dialog_focus
     wl_key Tab space
     dialog_until dialog_switched_on "Tab, Space did not switch remote interaction on"
     dialog_keep_shot
@@ -115,6 +129,7 @@ approve_dialog() {
 refuse_dialog() {
     wait_for_dialog
     dialog_keep_shot
+    dialog_focus
     wl_key Escape
     dialog_until dialog_gone "the dialog did not close on Escape (Cancel)"
 }

@@ -8,7 +8,8 @@ answered, one line:
 
 and then holds the session until stdin closes (or at once with --once), so
 that a test can look at what was granted while it lasts. --timeout S: how
-long Start waits for an answer (60 s).
+long Start waits for an answer (60 s); --parent: the window the dialog
+belongs to, as the portal names it ("x11:XID", "wayland:HANDLE"; none).
 """
 import argparse
 import sys
@@ -64,6 +65,7 @@ def main():
     # Start waits for a person: long enough for a test to find and answer the
     # dialog, short enough that a dialog nobody answers ends the test.
     parser.add_argument("--timeout", type=int, default=60)
+    parser.add_argument("--parent", default="")
     options = parser.parse_args()
     client = Client()
     remote = "org.freedesktop.portal.RemoteDesktop"
@@ -79,7 +81,7 @@ def main():
     if response != 0:
         raise SystemExit(f"portal_client: SelectSources answered {response}")
     print("start", flush=True)
-    response, results = client.request(remote, "Start", session, "", {}, timeout_s=options.timeout)
+    response, results = client.request(remote, "Start", session, options.parent, {}, timeout_s=options.timeout)
     print(f"response={response} devices={int(results.get('devices', 0))} "
           f"streams={len(results.get('streams', []))}", flush=True)
     if options.once or response != 0:
