@@ -1,0 +1,32 @@
+# Sourced by the end-to-end tests, on any desktop: what the stand-in game
+# must have logged for the program's moves. Needs fail, E2E_WORK (a folder
+# to write in), GAME_X, GAME_Y, GAME_MARGIN, GAME_PITCH, GAME_LOG and
+# GAME_BOARD (the game's click log and board file).
+
+# check_moves CLI BOARD N: the game's click log and board must be what the
+# command-line tool's first N moves for BOARD make of the game: each cell's
+# click at its centre, each digit's in the picker around it.
+check_moves() {
+    local cli=$1 board=$2 n=$3 x y d cx cy px py i
+    "$cli" --json solve "$board" |
+        grep -o '"x":[0-9],"y":[0-9],"digit":[0-9]' | sed -n "1,${n}p" |
+        sed 's/"x":\(.\),"y":\(.\),"digit":\(.\)/\1 \2 \3/' >"$E2E_WORK/moves.txt"
+    [ "$(wc -l <"$E2E_WORK/moves.txt")" -eq "$n" ] || fail "the command-line tool gave fewer than $n moves"
+    local expected_log="" expected_board=$board
+    while read -r x y d; do
+        cx=$((GAME_X + GAME_MARGIN + GAME_PITCH * x + 26)) cy=$((GAME_Y + GAME_MARGIN + GAME_PITCH * y + 26))
+        px=$cx py=$cy
+        [ "$y" -eq 0 ] && py=$((py + 30))
+        [ "$y" -eq 8 ] && py=$((py - 45))
+        px=$((px + ((d - 1) % 3 - 1) * 30)) py=$((py + ((d - 1) / 3 - 1) * 30))
+        expected_log+="open $x,$y at $cx,$cy"$'\n'"write $d to $x,$y at $px,$py"$'\n'
+        i=$((9 * y + x))
+        expected_board="${expected_board:0:$i}$d${expected_board:$((i + 1))}"
+    done <"$E2E_WORK/moves.txt"
+    if [ "$(cat "$GAME_LOG")"$'\n' != "$expected_log" ]; then
+        echo "expected clicks:" >&2; printf '%s' "$expected_log" >&2
+        echo "logged clicks:" >&2; cat "$GAME_LOG" >&2
+        fail "the clicks did not land where the moves are"
+    fi
+    [ "$(cat "$GAME_BOARD")" = "$expected_board" ] || fail "the game's board is not the program's"
+}
