@@ -1,7 +1,8 @@
 # Sourced by the Wayland tests: a headless GNOME desktop of their own, on a
 # private session bus, stopped with everything in it when the test exits.
-# mutter draws one virtual 1280 x 800 monitor; PipeWire and WirePlumber
-# carry its screen casts; the desktop portal answers with its GNOME backend.
+# mutter draws one virtual monitor and has a keyboard and a mouse of its own
+# (mutter_remote hold); PipeWire and WirePlumber carry its screen casts; the
+# desktop portal answers with its GNOME backend.
 #
 #   start_wayland               starts it all and waits until each part answers;
 #                               needs MUTTER_REMOTE, the path of mutter_remote
@@ -25,15 +26,18 @@
 #
 #   WL_XWAYLAND=1               mutter also starts Xwayland: DISPLAY and
 #                               XAUTHORITY in the session's environment
+#   WL_SIZE=WxH                 the monitor (1280x800)
 #   WL_VERBOSE=1                each part's start-up time on standard error
 #
 # Once started: WL_MUTTER, mutter's PID; WL_PORTAL_VERSION, the version of
-# the portal's RemoteDesktop interface; WL_SIZE, the monitor's size.
+# the portal's RemoteDesktop interface.
 
 WL_USER=${WL_USER:-devyatik-wl}
-WL_SIZE=1280x800
+WL_SIZE=${WL_SIZE:-1280x800}
 WL_PIDS=()
-WL_WORK=$(mktemp -d "${TMPDIR:-/tmp}/devyatik-wl.XXXXXX")
+# In /tmp, not TMPDIR: the session's user must reach it, and the sockets'
+# paths must stay short.
+WL_WORK=$(mktemp -d /tmp/devyatik-wl.XXXXXX)
 WL_ENV=()
 WL_CREDENTIALS=()  # setpriv's options that make a process the session's user
 
@@ -173,6 +177,7 @@ start_wayland() {
         >"$WL_WORK/mutter.log" 2>&1
     WL_MUTTER=$WL_SPAWNED
     wl_wait "mutter did not start (see $WL_WORK/mutter.log)" 300 test -s "$run/mutter.env"
+    [ -S "$run/wayland-0" ] || fail "mutter has no Wayland socket"
     if [ -n "${WL_XWAYLAND:-}" ]; then
         WL_ENV+=("$(grep '^DISPLAY=' "$run/mutter.env")" "$(grep '^XAUTHORITY=' "$run/mutter.env")")
     fi
