@@ -1,6 +1,7 @@
 # Sourced after wayland_session.sh, once a client has called the portal's
 # RemoteDesktop Start: answers the consent dialog that the portal's GNOME
-# backend (43) then shows, as a person at the desk would, with the keyboard.
+# backend (43) then shows, as a person at the desk would: a click on it,
+# then keys.
 #
 #   approve_dialog     switches "Allow remote interaction" on, then "Share"
 #   refuse_dialog      "Cancel" (Escape)
