@@ -19,7 +19,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # real headless GNOME compositor with its portal and a native Qt game.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev rapidjson-dev libpng-dev \
             qt6-base-dev libx11-dev libxtst-dev libsystemd-dev libpipewire-0.3-dev \
-            dbus python3-dbusmock python3-gi mutter pipewire wireplumber xdg-desktop-portal \
+            dbus python3-dbusmock python3-dbus python3-gi mutter xwayland pipewire wireplumber xdg-desktop-portal \
             xdg-desktop-portal-gnome qt6-wayland \
             xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-wine \
             fonts-dejavu-extra fonts-urw-base35 fonts-liberation2 fonts-freefont-ttf fonts-roboto-unhinted \

@@ -27,6 +27,8 @@ REF_X=$((GAME_X + GAME_MARGIN + GAME_PITCH)) REF_Y=$((GAME_Y + GAME_MARGIN))
 
 WL_XWAYLAND=1 start_wayland
 echo "session ready in $(wl_elapsed)"
+GAME=$(wl_install "$GAME")
+DRIVE=$(wl_install "$DRIVE")
 wl_spawn QT_QPA_PLATFORM=wayland "$GAME" --fullscreen --at "$GAME_X,$GAME_Y" --puzzle "$BOARD" \
     --log "$GAME_LOG" --board "$GAME_BOARD"
 wl_wait_for_colour $((GAME_X + 10)) $((GAME_Y + 10)) 250,245,230 "the stand-in game did not appear"

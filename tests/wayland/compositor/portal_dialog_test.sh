@@ -21,6 +21,8 @@ BOARD=53007000060019500009800006080006000340080300170002000606000028000041900500
 KEEP_SHOT=${WL_DIALOG_SHOT:-}
 
 WL_XWAYLAND=1 start_wayland
+GAME=$(wl_install "$GAME")
+CLIENT=$(wl_install "$here/portal_client.py")
 wl_spawn QT_QPA_PLATFORM=wayland "$GAME" --fullscreen --at 100,60 --puzzle "$BOARD" \
     --log "$WL_WORK/clicks.log" --board "$WL_WORK/board.txt"
 game_pid=$WL_SPAWNED
@@ -61,7 +63,7 @@ for case in "${CASES[@]}"; do
     [ "$parent" = x11 ] && x11_parent
     out="$WL_WORK/client.out"
     rm -f "$out"
-    wl_spawn python3 "$here/portal_client.py" --once --timeout 60 --parent "$PARENT" >"$out" 2>&1
+    wl_spawn python3 "$CLIENT" --once --timeout 60 --parent "$PARENT" >"$out" 2>&1
     client=$WL_SPAWNED
     WL_DIALOG_SHOT=""
     [ "$answer" = approve_dialog ] && [ "$parent" = none ] && WL_DIALOG_SHOT=$KEEP_SHOT

@@ -84,6 +84,15 @@ wl_cleanup() {
 trap wl_cleanup EXIT
 trap 'exit 130' INT TERM
 
+# wl_install FILE -> the path of a copy the session's user can run: the
+# build tree may lie where that user cannot reach (a clone under /root).
+wl_install() {
+    mkdir -p "$WL_WORK/bin"
+    cp "$1" "$WL_WORK/bin/" || fail "cannot copy $1 into the session's folder"
+    chmod a+rx "$WL_WORK/bin" "$WL_WORK/bin/$(basename "$1")"
+    echo "$WL_WORK/bin/$(basename "$1")"
+}
+
 wl_run() { setpriv "${WL_CREDENTIALS[@]}" -- env -i "${WL_ENV[@]}" "$@"; }
 
 # --pdeathsig: a test killed outright (a ctest time-out) takes its session
@@ -140,6 +149,7 @@ wayland_available() {
 start_wayland() {
     [ -x "${MUTTER_REMOTE:-}" ] || fail "MUTTER_REMOTE does not name the mutter_remote program"
     wayland_available || fail "the Wayland session cannot start"
+    MUTTER_REMOTE=$(wl_install "$MUTTER_REMOTE")
     WL_T0=$(date +%s%N)
     wl_become_user
     local run="$WL_WORK/run"

@@ -17,6 +17,7 @@ GAME_MARGIN=40 GAME_PITCH=53
 GAME_X=100 GAME_Y=60
 
 WL_XWAYLAND=1 start_wayland
+GAME=$(wl_install "$GAME")
 echo "session ready in $(wl_elapsed); RemoteDesktop portal version $WL_PORTAL_VERSION"
 [ "$WL_PORTAL_VERSION" -ge 1 ] || fail "RemoteDesktop portal version '$WL_PORTAL_VERSION'"
 owner=$(ps -o user= -p "$WL_MUTTER")
