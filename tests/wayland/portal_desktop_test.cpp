@@ -94,13 +94,12 @@ TEST_F(PortalDesktopTest, AsksOnceForPointerAndMonitorsInOneSession) {
     ASSERT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::JustGranted) << *desktop->InputProblem();
     EXPECT_EQ(Lines(portal.Calls()),
               Lines({R"(CreateSession {"handle_token": "devyatik2", "session_handle_token": "devyatik1"})",
-                     std::string("SelectDevices \"") + kSession + R"(" {"handle_token": "devyatik4", "types": 2})",
+                     std::string("SelectDevices \"") + kSession + R"(" {"handle_token": "devyatik3", "types": 2})",
                      std::string("SelectSources \"") + kSession +
-                         R"(" {"handle_token": "devyatik6", "types": 1, "multiple": True, "cursor_mode": 4})",
-                     std::string("Start \"") + kSession + R"(" "" {"handle_token": "devyatik8"})",
+                         R"(" {"handle_token": "devyatik4", "types": 1, "multiple": True, "cursor_mode": 4})",
+                     std::string("Start \"") + kSession + R"(" "" {"handle_token": "devyatik5"})",
                      std::string("OpenPipeWireRemote \"") + kSession + "\" {}"}));
     EXPECT_FALSE(desktop->InputProblem());
-    EXPECT_FALSE(desktop->CaptureProblem());
     EXPECT_EQ(Screen_->Opened, 1);
     EXPECT_GE(Screen_->Remote, 0);
     ASSERT_EQ(Screen_->Monitors.size(), 1u);
@@ -149,6 +148,25 @@ TEST_F(PortalDesktopTest, SendsEachPointToTheMonitorHoldingItInThatMonitorsPixel
               Lines({motion + "43 dbus.Double(20.0) dbus.Double(250.0)",
                      motion + "42 dbus.Double(100.0) dbus.Double(700.0)",
                      motion + "42 dbus.Double(0.0) dbus.Double(799.0)"}));
+}
+
+// The board's place comes from the pointer, so a capture while no shared
+// monitor shows it would take a stale place.
+TEST_F(PortalDesktopTest, CapturesOnlyWhileAMonitorShowsThePointer) {
+    StandInPortal portal;
+    auto desktop = MakeDesktop();
+    ASSERT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::JustGranted);
+    ASSERT_TRUE(desktop->CaptureProblem());
+    EXPECT_NE(desktop->CaptureProblem()->find("не на мониторе"), std::string::npos) << *desktop->CaptureProblem();
+    EXPECT_FALSE(desktop->InputProblem());
+
+    Screen_->Pointer = TPoint{500, 300};
+    EXPECT_FALSE(desktop->CaptureProblem());
+    EXPECT_EQ(desktop->PointerPosition(), (TPoint{500, 300}));
+    Bitmap picture;
+    picture.Resize(477, 477);
+    EXPECT_TRUE(desktop->CopyScreen({447, 300}, picture));
+    EXPECT_EQ(Screen_->CopiedAt, (TPoint{447, 300}));
 }
 
 TEST_F(PortalDesktopTest, AcceptsTheSessionHandleAsAnObjectPath) {
@@ -272,7 +290,7 @@ TEST_F(PortalDesktopTest, KeepsTheRestoreTokenWherePermissionsPersist) {
         auto desktop = MakeDesktop();
         ASSERT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::JustGranted);
         EXPECT_EQ(portal.Calls().at(1), std::string("SelectDevices \"") + kSession +
-                                            R"(" {"handle_token": "devyatik4", "types": 2, "persist_mode": 2})");
+                                            R"(" {"handle_token": "devyatik3", "types": 2, "persist_mode": 2})");
     }
     EXPECT_EQ(FileText(TokenFile()), "portal-mock-restore-token\n");
     struct stat status {};
@@ -284,7 +302,7 @@ TEST_F(PortalDesktopTest, KeepsTheRestoreTokenWherePermissionsPersist) {
     ASSERT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::JustGranted);
     EXPECT_EQ(portal.Calls().at(1),
               std::string("SelectDevices \"") + kSession +
-                  R"(" {"handle_token": "devyatik4", "types": 2, "persist_mode": 2, "restore_token": "portal-mock-restore-token"})");
+                  R"(" {"handle_token": "devyatik3", "types": 2, "persist_mode": 2, "restore_token": "portal-mock-restore-token"})");
 }
 
 }  // namespace

@@ -106,6 +106,14 @@ Desktop::Connection PortalDesktop::Connect(const KeepWaiting& keepWaiting) {
     return Connection::JustGranted;
 }
 
+// The board's place is taken from the pointer: with the pointer on a
+// monitor that is not shared, its last known place would be a stale one.
+std::optional<std::string> PortalDesktop::CaptureProblem() const {
+    if (Problem_ || !Connected() || Frames_->Pointer()) return Problem_;
+    return "Указатель сейчас не на мониторе, к которому дан доступ. Поставьте его на поле игры "
+           "(или дайте доступ и к этому монитору, выбрав уровень снова после перезапуска Девятика).";
+}
+
 TPoint PortalDesktop::PointerPosition() {
     if (!Connected()) return LastPointer_;
     if (const auto seen = Frames_->Pointer()) LastPointer_ = *seen;

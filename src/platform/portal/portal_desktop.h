@@ -30,7 +30,7 @@ public:
 
     Connection Connect(const KeepWaiting& keepWaiting) override;
     std::optional<std::string> InputProblem() const override { return Problem_; }
-    std::optional<std::string> CaptureProblem() const override { return Problem_; }
+    std::optional<std::string> CaptureProblem() const override;
     TPoint PointerPosition() override;
     void MovePointer(TPoint to) override;
     void LeftDown() override;

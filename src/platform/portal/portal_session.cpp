@@ -251,7 +251,7 @@ bool PortalSession::Call(const char* interface, const char* method, const Argume
     MessageRef call;
     BusError busError;
     int r = sd_bus_message_new_method_call(Bus_, &call.Message, kPortal, kPortalPath, interface, method);
-    if (r >= 0) r = arguments(call.Message, NextToken());
+    if (r >= 0) r = arguments(call.Message, {});
     if (r >= 0) r = sd_bus_call(Bus_, call.Message, kCallLimitUs, &busError.Error, reply);
     if (r >= 0) return true;
     error = {PortalFailure::Broken, std::string(method) + ": " +

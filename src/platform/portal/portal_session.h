@@ -75,7 +75,8 @@ public:
     const PortalError& LastError() const { return LastError_; }
 
 private:
-    // Appends a call's arguments; the token names the call's request.
+    // Appends a call's arguments; the token names the call's request, for
+    // calls answered through one.
     using Arguments = std::function<int(sd_bus_message* call, const std::string& token)>;
     struct Answer;
 
