@@ -62,5 +62,9 @@ int main(int argc, char** argv) {
     devyatik::FirstPaintProbe::InstallIfAsked(window);
     window.setWindowIcon(WindowIcon());
     window.show();
+    // The portal's handle for an X11 window; on other platforms the dialog
+    // simply stands on its own.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        desktop->SetAskingWindow("x11:" + QString::number(window.winId(), 16).toStdString());
     return QApplication::exec();
 }

@@ -30,6 +30,9 @@ public:
     // and waits for the answer. Backends that need no asking are always
     // ready. Mouse work and captures do nothing until a connection is made.
     virtual Connection Connect(const KeepWaiting& /*keepWaiting*/) { return Connection::Ready; }
+    // The window that asks, for a dialog the desktop shows to stand over it
+    // ("x11:" and the window's id in hex); empty for none.
+    virtual void SetAskingWindow(std::string /*handle*/) {}
 
     // Why synthetic pointer input cannot work here, or nothing when it can.
     // Messages are for the user, in the window's language.

@@ -169,6 +169,14 @@ TEST_F(PortalDesktopTest, CapturesOnlyWhileAMonitorShowsThePointer) {
     EXPECT_EQ(Screen_->CopiedAt, (TPoint{447, 300}));
 }
 
+TEST_F(PortalDesktopTest, NamesTheAskingWindowAsTheDialogsParent) {
+    StandInPortal portal;
+    auto desktop = MakeDesktop();
+    desktop->SetAskingWindow("x11:3a0000b");
+    ASSERT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::JustGranted);
+    EXPECT_EQ(portal.Calls().at(3), std::string("Start \"") + kSession + R"(" "x11:3a0000b" {"handle_token": "devyatik5"})");
+}
+
 TEST_F(PortalDesktopTest, AcceptsTheSessionHandleAsAnObjectPath) {
     StandInPortal portal(R"({"session_handle_type": "o"})");
     auto desktop = MakeDesktop();

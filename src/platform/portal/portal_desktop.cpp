@@ -83,7 +83,7 @@ Desktop::Connection PortalDesktop::Connect(const KeepWaiting& keepWaiting) {
     if (Session_ == nullptr) return Fail(PortalProblemText(error));
 
     PortalGrant grant;
-    switch (Session_->Start(Tokens_.Load(), keepWaiting, grant, error)) {
+    switch (Session_->Start(Tokens_.Load(), AskingWindow_, keepWaiting, grant, error)) {
         case PortalSession::Outcome::Granted: break;
         case PortalSession::Outcome::Abandoned:
             Session_.reset();

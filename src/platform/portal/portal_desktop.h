@@ -29,6 +29,9 @@ public:
     ~PortalDesktop() override;
 
     Connection Connect(const KeepWaiting& keepWaiting) override;
+    // The consent dialog then stands over the window that asks for it,
+    // where an always-on-top window would otherwise hide part of it.
+    void SetAskingWindow(std::string handle) override { AskingWindow_ = std::move(handle); }
     std::optional<std::string> InputProblem() const override { return Problem_; }
     std::optional<std::string> CaptureProblem() const override;
     TPoint PointerPosition() override;
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<MonitorFrames> Frames_;
     std::vector<SharedMonitor> Monitors_;
     std::optional<std::string> Problem_;
+    std::string AskingWindow_;
     TPoint LastPointer_;  // where the pointer was sent, for when no monitor shows it
 };
 

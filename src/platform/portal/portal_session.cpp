@@ -310,8 +310,9 @@ bool PortalSession::Ask(const char* interface, const char* method, const Argumen
     return true;
 }
 
-PortalSession::Outcome PortalSession::Start(std::string_view restoreToken, const Desktop::KeepWaiting& keepWaiting,
-                                            PortalGrant& grant, PortalError& error) {
+PortalSession::Outcome PortalSession::Start(std::string_view restoreToken, const std::string& parentWindow,
+                                            const Desktop::KeepWaiting& keepWaiting, PortalGrant& grant,
+                                            PortalError& error) {
     Close();
     Ended_ = false;
     bool abandoned = false;
@@ -389,8 +390,8 @@ PortalSession::Outcome PortalSession::Start(std::string_view restoreToken, const
 
     Answer started;
     const auto startArguments = [&](sd_bus_message* m, const std::string& requestToken) {
-        return (Steps{} << sd_bus_message_append(m, "osa{sv}", SessionPath_.c_str(), "", 1, "handle_token", "s",
-                                                 requestToken.c_str()))
+        return (Steps{} << sd_bus_message_append(m, "osa{sv}", SessionPath_.c_str(), parentWindow.c_str(), 1,
+                                                 "handle_token", "s", requestToken.c_str()))
             .Result;
     };
     if (!Ask(kRemoteDesktop, "Start", startArguments, true, keepWaiting, started, error, abandoned) ||

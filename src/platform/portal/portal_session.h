@@ -62,8 +62,8 @@ public:
     // the desktop shows its consent dialog here. A restore token from an
     // earlier start may spare the user the dialog where the portal keeps
     // permissions.
-    Outcome Start(std::string_view restoreToken, const Desktop::KeepWaiting& keepWaiting, PortalGrant& grant,
-                  PortalError& error);
+    Outcome Start(std::string_view restoreToken, const std::string& parentWindow,
+                  const Desktop::KeepWaiting& keepWaiting, PortalGrant& grant, PortalError& error);
     // A connection to the session's PipeWire streams, or -1.
     int OpenPipeWireRemote(PortalError& error);
 
