@@ -276,7 +276,11 @@ preview_shows_corner() {
         compare -metric AE "$screen[105x105+$((WX + 8))+$((WY + 8))]" \
             "$screen[105x105+$((REF_X - GAME_PITCH))+$REF_Y]" null: >/dev/null 2>&1 && return 0
     done
-    fail "the preview does not show the board's corner after \"Координаты\""
+    cp "$screen" "$PWD/wayland_window_e2e_failure.png"
+    dialog_look
+    [ -z "$DIALOG_BUTTON" ] ||
+        fail "\"Координаты\" brought the portal's dialog up again after it was approved (the screen: $PWD/wayland_window_e2e_failure.png)"
+    fail "the preview does not show the board's corner after \"Координаты\" (the screen: $PWD/wayland_window_e2e_failure.png)"
 }
 preview_shows_corner
 
