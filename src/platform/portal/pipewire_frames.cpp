@@ -28,7 +28,10 @@ constexpr std::uint32_t CursorMetaSize(std::uint32_t side) {
 }
 
 // One buffer is held for captures; the compositor draws into the others.
-constexpr int kBuffers = 4;
+// With 4, mutter 43 now and then found none free and dropped a cursor
+// update without sending it again, leaving a stale pointer position (11 of
+// 200 readings after a click and a jump); with 8, none in 160.
+constexpr int kBuffers = 8;
 
 std::optional<FramePixelOrder> OrderOf(spa_video_format format) {
     switch (format) {
