@@ -62,7 +62,8 @@ protected:
 };
 
 TEST_F(WindowOnPortalTest, ARefusedDialogTakesTheLevelBackAndSaysHowToAllow) {
-    StandInPortal portal(R"({"granted_devices": 0})");
+    // Answers that take a moment, as a person's do, so that there is a wait to keep painting through.
+    StandInPortal portal(R"({"granted_devices": 0, "response_delay_ms": 100})");
     Commands_.ChooseAutomaticLevel(3);
     EXPECT_EQ(View_.Level, 0);
     EXPECT_EQ(Commands_.Helper().AutomaticLevel(), TAutomaticLevel::alNone);
