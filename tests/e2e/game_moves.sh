@@ -3,6 +3,9 @@
 # to write in), GAME_X, GAME_Y, GAME_MARGIN, GAME_PITCH, GAME_LOG and
 # GAME_BOARD (the game's click log and board file).
 
+# The lines of a file that may not exist yet (the game writes its log at its first click).
+lines_in() { if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi; }
+
 # check_moves CLI BOARD N: the game's click log and board must be what the
 # command-line tool's first N moves for BOARD make of the game: each cell's
 # click at its centre, each digit's in the picker around it.

@@ -158,8 +158,6 @@ start_game() {
     REF_Y=$((GAME_Y + GAME_MARGIN))
 }
 
-lines_in() { if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi; }
-
 # play_moves WID N [KEY]: presses KEY (Space unless given) N times in the
 # program's window, whose focus is on "Сделать ход" at level 3. Each move
 # must put its two clicks into the game and then the pointer back where it

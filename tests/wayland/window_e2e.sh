@@ -195,7 +195,6 @@ game_pointer() {
         tail -n 1 | sed 's/\.0*\(,\|$\)/\1/g'
 }
 events_now() { wc -l <"$GAME_EVENTS"; }
-lines_in() { if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi; }
 
 # wait_for_pointer FROM WHAT: the game sees the pointer at the reference point.
 wait_for_pointer() {

@@ -55,8 +55,6 @@ public:
     PortalSession(const PortalSession&) = delete;
     PortalSession& operator=(const PortalSession&) = delete;
 
-    std::uint32_t RemoteDesktopVersion() const { return RemoteDesktopVersion_; }
-
     enum class Outcome { Granted, Failed, Abandoned };
     // Creates the session, chooses its devices and sources and starts it:
     // the desktop shows its consent dialog here. A restore token from an
