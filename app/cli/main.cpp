@@ -1,6 +1,7 @@
 // devyatik-cli: the move search without the window, for people and scripts.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ constexpr std::string_view kUsage =
     "Usage: devyatik-cli [--json] solve [BOARD...]\n"
     "       devyatik-cli [--json] next BOARD\n"
     "       devyatik-cli [--json] check [BOARD...]\n"
-    "       devyatik-cli [--json] read IMAGE...\n"
+    "       devyatik-cli [--json] read [--at X,Y] IMAGE...\n"
     "       devyatik-cli --help | --version\n"
     "\n"
     "A BOARD is 81 characters, row after row from the top: 1-9 for a digit,\n"
@@ -44,8 +45,9 @@ constexpr std::string_view kUsage =
     "          does, telling whether they fill the board, how many cells are left\n"
     "          and how many moves each deduction made; with no BOARD, read one\n"
     "          board per line from standard input\n"
-    "  read    print the BOARD in each IMAGE, a PNG capture whose top-left corner is\n"
-    "          the board's (as \"Координаты\" takes it), one line per image; cells\n"
+    "  read    print the BOARD in each IMAGE (a PNG screenshot or capture, the board\n"
+    "          anywhere in it, cells 16-128 pixels apart), one line per image: the\n"
+    "          largest board, or with --at the board that holds the pixel X,Y; cells\n"
     "          that may be misread are named on standard error, column x row\n"
     "  --json  one JSON object per board, one per line:\n"
     "          {\"input\", \"moves\": [{\"x\", \"y\", \"digit\", \"deduction\"}], \"final\", \"solved\"}\n"
@@ -58,10 +60,13 @@ constexpr std::string_view kUsage =
     "          twice in a unit, and by maps each of the seven deductions, in the\n"
     "          order they are tried, to its number of moves;\n"
     "          for read, one per image:\n"
-    "          {\"image\", \"board\", \"doubtful\": [{\"x\", \"y\"}], \"grid\": {\"x\", \"y\", \"columns\", \"rows\"}}\n"
+    "          {\"image\", \"board\", \"doubtful\": [{\"x\", \"y\"}], \"grid\": {\"x\", \"y\", \"columns\", \"rows\"},\n"
+    "           \"board_rect\": {\"x\", \"y\", \"width\", \"height\"}, \"pitch\", \"boards\"}\n"
     "          or {\"image\", \"error\"};\n"
     "          a cell's x (column) and y (row) and a unit's index count from 0,\n"
-    "          the grid's x, y, columns and rows are pixels in the image\n"
+    "          the grid's x, y, columns and rows, board_rect (from the outer lines'\n"
+    "          middles) and pitch (between cells) are pixels in the image; boards\n"
+    "          is how many boards the image holds\n"
     "\n"
     "Exit status: 0 when every board or image was read and, for check, every\n"
     "board has exactly one solution; 1 otherwise; 2 for a usage error.\n";
@@ -117,7 +122,9 @@ int Run(std::span<const std::string_view> args) {
     devyatik::cli::Options options;
     std::string_view command;
     std::vector<std::string_view> operands;  // boards, or images for read
-    for (const std::string_view arg : args) {
+    std::optional<devyatik::TPoint> at;      // read: the board that holds this pixel
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
             return 0;
@@ -128,6 +135,10 @@ int Run(std::span<const std::string_view> args) {
         }
         if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--at" || arg.starts_with("--at=")) {
+            const std::string_view value = arg == "--at" ? (i + 1 < args.size() ? args[++i] : "") : arg.substr(5);
+            at = devyatik::cli::ParsePoint(value);
+            if (!at) return UsageError("--at takes a pixel as X,Y, such as 640,400");
         } else if (arg.size() > 1 && arg.front() == '-') {
             return UsageError("unknown option '" + std::string(arg) + "'");
         } else if (command.empty()) {
@@ -137,9 +148,10 @@ int Run(std::span<const std::string_view> args) {
         }
     }
     if (command.empty()) return UsageError("missing command: solve, next, check or read");
+    if (at && command != "read") return UsageError("--at goes with read");
     if (command == "read") {
         if (operands.empty()) return UsageError("read takes one or more IMAGE files");
-        const bool allRead = devyatik::cli::ReadImages(operands, options.json, stdout, stderr);
+        const bool allRead = devyatik::cli::ReadImages(operands, at, options.json, stdout, stderr);
         std::fflush(stdout);
         return allRead ? 0 : 1;
     }

@@ -1,6 +1,7 @@
 #include "reading_json.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include <rapidjson/writer.h>
@@ -55,9 +56,23 @@ void WriteGrid(Writer& w, const BoardReading& reading) {
     w.EndObject();
 }
 
+void WriteRect(Writer& w, const TRect& r) {
+    w.StartObject();
+    w.Key("x");
+    w.Int(r.Left);
+    w.Key("y");
+    w.Int(r.Top);
+    w.Key("width");
+    w.Int(r.Right - r.Left);
+    w.Key("height");
+    w.Int(r.Bottom - r.Top);
+    w.EndObject();
+}
+
 }  // namespace
 
-void WriteReadingJson(rapidjson::StringBuffer& out, std::string_view image, const BoardReading& reading) {
+void WriteReadingJson(rapidjson::StringBuffer& out, std::string_view image, const BoardReading& reading,
+                      const BoardPlacement& placement) {
     Writer w(out);
     w.StartObject();
     WriteImage(w, image);
@@ -67,6 +82,13 @@ void WriteReadingJson(rapidjson::StringBuffer& out, std::string_view image, cons
     WriteDoubtful(w, reading);
     w.Key("grid");
     WriteGrid(w, reading);
+    w.Key("board_rect");
+    WriteRect(w, placement.Place.Rect());
+    w.Key("pitch");
+    // Two decimals say all a fractional pitch means.
+    w.Double(std::round(placement.Place.Pitch() * 100) / 100);
+    w.Key("boards");
+    w.Int(placement.Boards);
     w.EndObject();
 }
 

@@ -3,10 +3,90 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reader/board_candidates.h"
+#include "reader/canonical_board.h"
+#include "reader/edge_chains.h"
+#include "reader/grid_finder.h"
+#include "reader/read_cells.h"
+
 namespace devyatik {
 namespace {
 
+using namespace reader;
+
 int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// The shortest edge worth following: the outer edge of the smallest board,
+// less rounded corners and a cut-off line.
+constexpr int kShortestEdge = 9 * kSmallestPitch * 3 / 4;
+// A busy screen shows a few boards at most; beyond this many places the
+// rest are not looked at, so that no picture costs much.
+constexpr std::size_t kMostCandidates = 16;
+// The lines are looked for this share of a pitch round the rough board.
+constexpr double kFitMargin = 0.4;
+// Cells are square: the two pitches agree within this share...
+constexpr double kSquareness = 0.06;
+// ...and every cell is within this share of the pitch (games round each
+// line to a pixel: 52.5-53.5 measured, and 16-px cells are 15-17).
+constexpr double kEvenness = 0.1;
+
+bool Even(const std::array<double, 10>& lines, double pitch) {
+    for (std::size_t k = 1; k < 10; ++k)
+        if (std::abs(lines[k] - lines[k - 1] - pitch) > std::max(1.5, kEvenness * pitch)) return false;
+    return true;
+}
+
+std::optional<BoardPlace> FitBoard(const Bitmap& picture, const RoughBoard& rough) {
+    const double pitchX = (rough.Right - rough.Left) / 9, pitchY = (rough.Bottom - rough.Top) / 9;
+    const int margin = std::max(8, static_cast<int>(std::ceil(kFitMargin * std::max(pitchX, pitchY))));
+    const int left = std::max(0, static_cast<int>(std::floor(rough.Left)) - margin);
+    const int top = std::max(0, static_cast<int>(std::floor(rough.Top)) - margin);
+    const Picture area = TakePicture(picture, left, top, static_cast<int>(rough.Right) + margin - left + 1,
+                                     static_cast<int>(rough.Bottom) + margin - top + 1);
+    const auto columns = FitLines(ColumnProfile(area), rough.Left - left, pitchX);
+    if (!columns) return std::nullopt;
+    const auto rows = FitLines(RowProfile(area), rough.Top - top, pitchY);
+    if (!rows) return std::nullopt;
+
+    BoardPlace place;
+    for (std::size_t k = 0; k < 10; ++k) {
+        place.Columns[k] = columns->At[k] + left;
+        place.Rows[k] = rows->At[k] + top;
+    }
+    const double across = (place.Columns[9] - place.Columns[0]) / 9, down = (place.Rows[9] - place.Rows[0]) / 9;
+    const double pitch = place.Pitch();
+    if (pitch < kSmallestPitch * 0.97 || pitch > kLargestPitch * 1.03) return std::nullopt;
+    if (std::abs(across - down) > kSquareness * pitch) return std::nullopt;
+    if (!Even(place.Columns, across) || !Even(place.Rows, down)) return std::nullopt;
+    return place;
+}
+
+double Area(const TRect& r) { return static_cast<double>(r.Right - r.Left) * (r.Bottom - r.Top); }
+
+bool SameBoard(const BoardPlace& a, const BoardPlace& b) {
+    const TRect ra = a.Rect(), rb = b.Rect();
+    const double w = std::min(ra.Right, rb.Right) - std::max(ra.Left, rb.Left);
+    const double h = std::min(ra.Bottom, rb.Bottom) - std::max(ra.Top, rb.Top);
+    return w > 0 && h > 0 && w * h > 0.5 * std::min(Area(ra), Area(rb));
+}
+
+// The grid of the redrawn board: where it was put, as thick as it shows
+// there (a line enlarged or shrunk with the board).
+Grid CanonicalGrid(const Picture& canonical) {
+    const auto seen = FindGrid(canonical);
+    const auto near = [](const Lines& lines) {
+        for (int k = 0; k < 10; ++k)
+            if (std::abs(lines.At[static_cast<std::size_t>(k)] - (kCanonicalMargin + k * kCanonicalPitch)) > 2) return false;
+        return true;
+    };
+    if (seen && near(seen->Columns) && near(seen->Rows)) return *seen;
+    Grid grid;
+    for (std::size_t k = 0; k < 10; ++k) {
+        grid.Columns.At[k] = grid.Rows.At[k] = kCanonicalMargin + static_cast<int>(k) * kCanonicalPitch;
+        grid.Columns.Width[k] = grid.Rows.Width[k] = 1;
+    }
+    return grid;
+}
 
 }  // namespace
 
@@ -46,9 +126,32 @@ BoardPlace BoardPlace::Shifted(TPoint by) const {
     return moved;
 }
 
-std::vector<BoardPlace> FindBoards(const Bitmap&) { return {}; }
+std::vector<BoardPlace> FindBoards(const Bitmap& picture) {
+    std::vector<RoughBoard> rough = FindRoughBoards(FindEdgeChains(picture, kShortestEdge), kSmallestPitch, kLargestPitch);
+    if (rough.size() > kMostCandidates) rough.resize(kMostCandidates);
+    std::vector<BoardPlace> boards;
+    for (const RoughBoard& r : rough) {
+        const auto place = FitBoard(picture, r);
+        if (!place) continue;
+        if (std::none_of(boards.begin(), boards.end(), [&](const BoardPlace& b) { return SameBoard(b, *place); }))
+            boards.push_back(*place);
+    }
+    std::stable_sort(boards.begin(), boards.end(),
+                     [](const BoardPlace& a, const BoardPlace& b) { return Area(a.Rect()) > Area(b.Rect()); });
+    return boards;
+}
 
-std::optional<BoardReading> ReadBoardAt(const Bitmap&, const BoardPlace&) { return std::nullopt; }
+std::optional<BoardReading> ReadBoardAt(const Bitmap& picture, const BoardPlace& place) {
+    if (picture.Empty()) return std::nullopt;
+    const Picture canonical = CanonicalBoard(picture, place.Columns, place.Rows);
+    if (canonical.Width == 0) return std::nullopt;
+    BoardReading reading = ReadCells(canonical, CanonicalGrid(canonical));
+    for (std::size_t k = 0; k < 10; ++k) {
+        reading.ColumnLines[k] = RoundHalfUp(place.Columns[k]);
+        reading.RowLines[k] = RoundHalfUp(place.Rows[k]);
+    }
+    return reading;
+}
 
 std::optional<FoundBoard> FindBoard(const Bitmap& picture, std::optional<TPoint> at) {
     const std::vector<BoardPlace> boards = FindBoards(picture);

@@ -11,6 +11,7 @@
 #include "reader/grid_finder.h"
 #include "reader/pencil_marks.h"
 #include "reader/picture.h"
+#include "reader/read_cells.h"
 
 namespace devyatik {
 namespace {
@@ -68,12 +69,15 @@ std::optional<BoardReading> ReadBoard(const Bitmap& capture) {
     const Picture picture = TakePicture(capture, kLookedAt, kLookedAt);
     const auto grid = FindGrid(picture);
     if (!grid) return std::nullopt;
+    return reader::ReadCells(picture, *grid);
+}
 
+BoardReading reader::ReadCells(const Picture& picture, const Grid& grid) {
     BoardReading reading;
-    reading.ColumnLines = grid->Columns.At;
-    reading.RowLines = grid->Rows.At;
+    reading.ColumnLines = grid.Columns.At;
+    reading.RowLines = grid.Rows.At;
 
-    std::array<Glyph, 81> glyphs = CutGlyphs(picture, *grid);
+    std::array<Glyph, 81> glyphs = CutGlyphs(picture, grid);
     const std::array<bool, 81> shortGlyph = DropPencilMarks(glyphs);
 
     const GlyphGroups groups = GroupGlyphs(glyphs);

@@ -27,7 +27,7 @@ BoardReading Sample() {
 TEST(ReadingReport, JsonCarriesBoardDoubtsAndGrid) {
     const BoardReading sample = Sample();
     rapidjson::StringBuffer out;
-    WriteReadingJson(out, "shots/board\xFF.png", sample);
+    WriteReadingJson(out, "shots/board\xFF.png", sample, {BoardPlace::Lattice({-3, -2}, 53.25), 2});
     rapidjson::Document d;
     ASSERT_FALSE(d.Parse<rapidjson::kParseValidateEncodingFlag>(out.GetString()).HasParseError()) << out.GetString();
 
@@ -48,6 +48,13 @@ TEST(ReadingReport, JsonCarriesBoardDoubtsAndGrid) {
     }
     EXPECT_EQ(grid["columns"].Size(), 10u);
     EXPECT_EQ(grid["rows"].Size(), 10u);
+    const auto& rect = d["board_rect"];
+    EXPECT_EQ(rect["x"].GetInt(), -3);
+    EXPECT_EQ(rect["y"].GetInt(), -2);
+    EXPECT_EQ(rect["width"].GetInt(), 479);  // 9 x 53.25, its far line's middle rounded
+    EXPECT_EQ(rect["height"].GetInt(), 479);
+    EXPECT_DOUBLE_EQ(d["pitch"].GetDouble(), 53.25);
+    EXPECT_EQ(d["boards"].GetInt(), 2);
     EXPECT_FALSE(d.HasMember("error"));
 }
 

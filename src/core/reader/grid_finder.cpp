@@ -21,7 +21,7 @@ constexpr int kLineSlack = 3;
 constexpr int kLineAgreement = 2;
 // Lines up to 7 px thick are ridges at one of these half-widths.
 constexpr std::array<int, 6> kRidgeReach{1, 2, 3, 4, 5, 6};
-// The profile value is the level that 70 % of a line's pixels reach: lines
+// The profile value is the level that half of a line's pixels reach: lines
 // are broken only where thicker lines cross them and at a cut-off corner.
 constexpr double kLineCoverage = 0.50;
 // Faintest line taken: a 1-px light grey line on white measured 25-40.
@@ -31,6 +31,13 @@ constexpr int kLineOverBackground = 3;
 // Of the ten lines, at least this many must be seen (both borders can be cut
 // off by a capture a pixel or two wide of the board).
 constexpr int kMinLinesSeen = 8;
+// Where the lattice is only known roughly, each line is looked for this
+// share of a pitch either side of its place; the seen lines must then lie
+// on one straight lattice within this many pixels, or this share of a pitch
+// for large cells (a game rounds each line's place to a whole pixel).
+constexpr double kFitSlack = 0.15;
+constexpr double kFitAgreement = 1.5;
+constexpr double kFitAgreementShare = 0.03;
 // Every second line of pixels across the lines is enough to see them: a grid
 // line crosses them all.
 constexpr int kSampleStep = 2;
@@ -116,10 +123,10 @@ struct SeenLine {
 
 // The strongest ridge near `expected`; a thick line's middle is the middle of
 // its run of strong values.
-SeenLine LookForLine(const std::vector<int>& profile, int expected, int threshold) {
+SeenLine LookForLine(const std::vector<int>& profile, int expected, int threshold, int slack = kLineSlack) {
     const int n = static_cast<int>(profile.size());
     int peak = -1;
-    for (int i = std::max(0, expected - kLineSlack); i <= std::min(n - 1, expected + kLineSlack); ++i)
+    for (int i = std::max(0, expected - slack); i <= std::min(n - 1, expected + slack); ++i)
         if (peak < 0 || profile[static_cast<std::size_t>(i)] > profile[static_cast<std::size_t>(peak)]) peak = i;
     if (peak < 0 || profile[static_cast<std::size_t>(peak)] < threshold) return {};
     const int half = (profile[static_cast<std::size_t>(peak)] + 1) / 2;
@@ -173,6 +180,59 @@ std::optional<Lines> FindLines(const std::vector<int>& profile) {
     for (int k = 1; k < 10; ++k) {
         const int gap = lines.At[static_cast<std::size_t>(k)] - lines.At[static_cast<std::size_t>(k - 1)];
         if (std::abs(gap - kCellPitch) > kLineSlack) return std::nullopt;
+    }
+    return lines;
+}
+
+std::optional<FittedLines> FitLines(const std::vector<int>& profile, double first, double pitch) {
+    const int threshold = std::max(kMinLineStrength, kLineOverBackground * Median(profile));
+    const int slack = std::max(2, static_cast<int>(kFitSlack * pitch));
+    std::vector<int> ks;
+    std::vector<double> at;
+    std::vector<int> widths;
+    for (int k = 0; k < 10; ++k) {
+        const SeenLine s = LookForLine(profile, static_cast<int>(std::lround(first + k * pitch)), threshold, slack);
+        if (!s.seen) continue;
+        ks.push_back(k);
+        // The middle of a run of pixels from..to, which for an even width lies between two.
+        at.push_back(s.at - (s.width % 2 == 0 ? 0.5 : 0.0));
+        widths.push_back(s.width);
+    }
+    // The lines lie on a straight lattice: the one that fits the seen lines
+    // best, without the worst of them while it stands off it.
+    double origin = first, step = pitch;
+    for (;;) {
+        if (static_cast<int>(ks.size()) < kMinLinesSeen) return std::nullopt;
+        double sk = 0, sa = 0, skk = 0, ska = 0;
+        const double n = static_cast<double>(ks.size());
+        for (std::size_t i = 0; i < ks.size(); ++i) {
+            sk += ks[i];
+            sa += at[i];
+            skk += ks[i] * ks[i];
+            ska += ks[i] * at[i];
+        }
+        step = (n * ska - sk * sa) / (n * skk - sk * sk);
+        origin = (sa - step * sk) / n;
+        std::size_t worst = 0;
+        double worstOff = -1;
+        for (std::size_t i = 0; i < ks.size(); ++i) {
+            const double off = std::abs(at[i] - (origin + step * ks[i]));
+            if (off > worstOff) worstOff = off, worst = i;
+        }
+        if (worstOff <= std::max(kFitAgreement, kFitAgreementShare * step)) break;
+        ks.erase(ks.begin() + static_cast<std::ptrdiff_t>(worst));
+        at.erase(at.begin() + static_cast<std::ptrdiff_t>(worst));
+        widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(worst));
+    }
+    FittedLines lines;
+    const int width = Median(widths);
+    for (int k = 0; k < 10; ++k) {
+        lines.At[static_cast<std::size_t>(k)] = origin + step * k;
+        lines.Width[static_cast<std::size_t>(k)] = width;
+    }
+    for (std::size_t i = 0; i < ks.size(); ++i) {
+        lines.At[static_cast<std::size_t>(ks[i])] = at[i];
+        lines.Width[static_cast<std::size_t>(ks[i])] = widths[i];
     }
     return lines;
 }

@@ -37,4 +37,15 @@ std::optional<Lines> FindLines(const std::vector<int>& profile);
 
 std::optional<Grid> FindGrid(const Picture& picture);
 
+// The ten lines of a board whose lattice is roughly known (its first line
+// near `first`, `pitch` pixels apart, fractions allowed), each where it is
+// seen: the middle of a line two pixels wide lies between them. Lines not
+// seen are placed on the lattice the seen ones lie on. Empty when fewer
+// than eight lines are seen on one lattice.
+struct FittedLines {
+    std::array<double, 10> At{};
+    std::array<int, 10> Width{};
+};
+std::optional<FittedLines> FitLines(const std::vector<int>& profile, double first, double pitch);
+
 }  // namespace devyatik::reader

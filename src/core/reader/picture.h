@@ -33,4 +33,8 @@ struct Picture {
 // corner: the board lies there, and a larger image costs no more to read.
 Picture TakePicture(const Bitmap& capture, int maxWidth, int maxHeight);
 
+// Copies the pixels from `left`,`top` on, at most `width` x `height`, as far
+// as the capture reaches.
+Picture TakePicture(const Bitmap& capture, int left, int top, int width, int height);
+
 }  // namespace devyatik::reader

@@ -1,0 +1,108 @@
+#include "board_candidates.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace devyatik::reader {
+namespace {
+
+// Ten edges one way: the first and the last, and the stretch along them
+// that all of them share.
+struct Ladder {
+    int First = 0, Last = 0;
+    int From = 0, To = 0;
+    int Rungs = 0;
+    double Span() const { return Last - First; }
+};
+
+// The outer edges must run along most of the board; an inner one, broken by
+// a tinted or selected cell's edges, along most of it too.
+constexpr double kOuterCoverage = 0.8;
+constexpr double kInnerCoverage = 0.7;
+// An inner edge may stand this share of a pitch off its even place: the two
+// edges of a line or a gap straddle it, and games round each line's place.
+constexpr double kRungSlack = 0.09;
+// Of the ten edges each way, this many must be seen.
+constexpr int kMinRungs = 9;
+// A board's two ladders agree on its size within this share...
+constexpr double kSizeAgreement = 0.1;
+// ...and one's ends lie within the other's stretch, allowing this share of a
+// pitch for rounded tiles whose edges stop short of the corners.
+constexpr double kEndSlack = 0.35;
+
+int Overlap(int from, int to, const EdgeChain& c) { return std::min(to, c.To) - std::max(from, c.From) + 1; }
+
+bool HasRung(const std::vector<EdgeChain>& chains, double at, double slack, int from, int to, double span) {
+    const auto first = std::lower_bound(chains.begin(), chains.end(), at - slack,
+                                        [](const EdgeChain& c, double v) { return c.At < v; });
+    for (auto c = first; c != chains.end() && c->At <= at + slack; ++c)
+        if (Overlap(from, to, *c) >= kInnerCoverage * span) return true;
+    return false;
+}
+
+std::vector<Ladder> FindLadders(const std::vector<EdgeChain>& chains, int minPitch, int maxPitch) {
+    std::vector<Ladder> ladders;
+    const double shortest = 9.0 * minPitch * 0.95, longest = 9.0 * maxPitch * 1.05;
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        const EdgeChain& a = chains[i];
+        // The first edge runs along most of the board, which is as wide as it is high.
+        const double reach = std::min(longest, a.Length() / kOuterCoverage);
+        for (std::size_t j = i + 1; j < chains.size() && chains[j].At - a.At <= reach; ++j) {
+            const EdgeChain& b = chains[j];
+            const double span = b.At - a.At;
+            if (span < shortest) continue;
+            const int from = std::max(a.From, b.From), to = std::min(a.To, b.To);
+            if (to - from + 1 < kOuterCoverage * span) continue;
+            const double pitch = span / 9.0, slack = std::max(1.5, kRungSlack * pitch);
+            int rungs = 2, missed = 0;
+            for (int k = 1; k <= 8 && missed <= 10 - kMinRungs; ++k) {
+                if (HasRung(chains, a.At + k * pitch, slack, from, to, span))
+                    ++rungs;
+                else
+                    ++missed;
+            }
+            if (rungs >= kMinRungs) ladders.push_back({a.At, b.At, from, to, rungs});
+        }
+    }
+    return ladders;
+}
+
+bool Fits(const Ladder& across, const Ladder& along) {
+    // `along`'s ends must lie within the stretch `across` runs over.
+    const double slack = kEndSlack * across.Span() / 9.0 + 3;
+    return along.First >= across.From - slack && along.Last <= across.To + slack;
+}
+
+double Area(const RoughBoard& b) { return (b.Right - b.Left) * (b.Bottom - b.Top); }
+
+double SharedShare(const RoughBoard& a, const RoughBoard& b) {
+    const double w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+    const double h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+    if (w <= 0 || h <= 0) return 0;
+    return w * h / std::min(Area(a), Area(b));
+}
+
+}  // namespace
+
+std::vector<RoughBoard> FindRoughBoards(const EdgeChains& chains, int minPitch, int maxPitch) {
+    const std::vector<Ladder> rows = FindLadders(chains.Horizontal, minPitch, maxPitch);
+    const std::vector<Ladder> columns = FindLadders(chains.Vertical, minPitch, maxPitch);
+    std::vector<RoughBoard> boards;
+    for (const Ladder& r : rows)
+        for (const Ladder& c : columns) {
+            if (std::abs(r.Span() - c.Span()) > kSizeAgreement * std::max(r.Span(), c.Span())) continue;
+            if (!Fits(r, c) || !Fits(c, r)) continue;
+            // An edge lies between its pixel and the next.
+            boards.push_back({c.First + 0.5, r.First + 0.5, c.Last + 0.5, r.Last + 0.5, r.Rungs + c.Rungs});
+        }
+    std::stable_sort(boards.begin(), boards.end(), [](const RoughBoard& a, const RoughBoard& b) {
+        return a.Rungs != b.Rungs ? a.Rungs > b.Rungs : Area(a) > Area(b);
+    });
+    std::vector<RoughBoard> kept;
+    for (const RoughBoard& b : boards)
+        if (std::none_of(kept.begin(), kept.end(), [&](const RoughBoard& k) { return SharedShare(b, k) > 0.5; }))
+            kept.push_back(b);
+    return kept;
+}
+
+}  // namespace devyatik::reader
