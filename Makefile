@@ -26,7 +26,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libb
             fonts-lato fonts-open-sans fonts-cantarell fonts-hack fonts-inconsolata fonts-comic-neue \
             fonts-linuxlibertine fonts-ebgaramond fonts-crosextra-carlito fonts-crosextra-caladea fonts-firacode \
             fonts-fanwood fonts-goudybookletter fonts-noto-mono fonts-droid-fallback fonts-cardo fonts-junicode \
-            jq dpkg-dev desktop-file-utils man-db \
+            jq dpkg-dev desktop-file-utils man-db gnome-sudoku ksudoku sgt-puzzles openbox \
             g++-mingw-w64-x86-64-posix wine wine64 zip unzip
 
 SAMPLE_BOARD := 530070000600195000098000060800060003400803001700020006060000280000419005000080079
