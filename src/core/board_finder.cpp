@@ -24,6 +24,9 @@ constexpr int kShortestEdge = 9 * kSmallestPitch * 3 / 4;
 constexpr std::size_t kMostCandidates = 16;
 // The lines are looked for this share of a pitch round the rough board.
 constexpr double kFitMargin = 0.4;
+// A line is seen in every eighth of a cell along it: enough to tell it from
+// a digit's stroke, and a large board costs no more than a small one.
+constexpr double kFitSampling = 1.0 / 8;
 // Cells are square: the two pitches agree within this share...
 constexpr double kSquareness = 0.06;
 // ...and every cell is within this share of the pitch (games round each
@@ -43,9 +46,10 @@ std::optional<BoardPlace> FitBoard(const Bitmap& picture, const RoughBoard& roug
     const int top = std::max(0, static_cast<int>(std::floor(rough.Top)) - margin);
     const Picture area = TakePicture(picture, left, top, static_cast<int>(rough.Right) + margin - left + 1,
                                      static_cast<int>(rough.Bottom) + margin - top + 1);
-    const auto columns = FitLines(ColumnProfile(area), rough.Left - left, pitchX);
+    const int step = std::max(2, static_cast<int>(pitchX * kFitSampling));
+    const auto columns = FitLines(ColumnProfile(area, step), rough.Left - left, pitchX);
     if (!columns) return std::nullopt;
-    const auto rows = FitLines(RowProfile(area), rough.Top - top, pitchY);
+    const auto rows = FitLines(RowProfile(area, step), rough.Top - top, pitchY);
     if (!rows) return std::nullopt;
 
     BoardPlace place;
@@ -70,61 +74,24 @@ bool SameBoard(const BoardPlace& a, const BoardPlace& b) {
     return w > 0 && h > 0 && w * h > 0.5 * std::min(Area(ra), Area(rb));
 }
 
-// The grid of the redrawn board: where it was put, as thick as it shows
-// there (a line enlarged or shrunk with the board).
-Grid CanonicalGrid(const Picture& canonical) {
-    const auto seen = FindGrid(canonical);
-    const auto near = [](const Lines& lines) {
-        for (int k = 0; k < 10; ++k)
-            if (std::abs(lines.At[static_cast<std::size_t>(k)] - (kCanonicalMargin + k * kCanonicalPitch)) > 2) return false;
-        return true;
-    };
-    if (seen && near(seen->Columns) && near(seen->Rows)) return *seen;
-    Grid grid;
+// The grid of the redrawn board: where it was put, each line as thick as
+// it shows there (enlarged or shrunk with the board, and softened).
+Lines CanonicalLines(const std::vector<int>& profile) {
+    const auto seen = FitLines(profile, kCanonicalMargin, kCanonicalPitch);
+    Lines lines;
     for (std::size_t k = 0; k < 10; ++k) {
-        grid.Columns.At[k] = grid.Rows.At[k] = kCanonicalMargin + static_cast<int>(k) * kCanonicalPitch;
-        grid.Columns.Width[k] = grid.Rows.Width[k] = 1;
+        lines.At[k] = kCanonicalMargin + static_cast<int>(k) * kCanonicalPitch;
+        lines.Width[k] = seen ? seen->Width[k] : 1;
     }
-    return grid;
+    return lines;
+}
+
+Grid CanonicalGrid(const Picture& canonical) {
+    constexpr int kStep = 4;  // a line crosses every fourth row as surely as every second
+    return {CanonicalLines(ColumnProfile(canonical, kStep)), CanonicalLines(RowProfile(canonical, kStep))};
 }
 
 }  // namespace
-
-BoardPlace BoardPlace::Lattice(TPoint corner, double pitch) {
-    BoardPlace place;
-    for (int k = 0; k < 10; ++k) {
-        place.Columns[static_cast<std::size_t>(k)] = corner.X + k * pitch;
-        place.Rows[static_cast<std::size_t>(k)] = corner.Y + k * pitch;
-    }
-    return place;
-}
-
-TRect BoardPlace::Rect() const {
-    return {RoundHalfUp(Columns[0]), RoundHalfUp(Rows[0]), RoundHalfUp(Columns[9]), RoundHalfUp(Rows[9])};
-}
-
-double BoardPlace::Pitch() const { return (Columns[9] - Columns[0] + Rows[9] - Rows[0]) / 18.0; }
-
-TPoint BoardPlace::CellCentre(int column, int row) const {
-    const auto c = static_cast<std::size_t>(std::clamp(column, 0, 8));
-    const auto r = static_cast<std::size_t>(std::clamp(row, 0, 8));
-    // The small allowance keeps a centre that is exactly whole from falling
-    // a pixel short through rounding of the lines' sum.
-    return {static_cast<int>(std::floor((Columns[c] + Columns[c + 1]) / 2 + 1e-6)),
-            static_cast<int>(std::floor((Rows[r] + Rows[r + 1]) / 2 + 1e-6))};
-}
-
-bool BoardPlace::Holds(TPoint point) const {
-    const TRect r = Rect();
-    return point.X >= r.Left && point.X <= r.Right && point.Y >= r.Top && point.Y <= r.Bottom;
-}
-
-BoardPlace BoardPlace::Shifted(TPoint by) const {
-    BoardPlace moved = *this;
-    for (double& x : moved.Columns) x += by.X;
-    for (double& y : moved.Rows) y += by.Y;
-    return moved;
-}
 
 std::vector<BoardPlace> FindBoards(const Bitmap& picture) {
     std::vector<RoughBoard> rough = FindRoughBoards(FindEdgeChains(picture, kShortestEdge), kSmallestPitch, kLargestPitch);

@@ -53,6 +53,10 @@ public:
     // were, when nothing could be copied.
     virtual bool CopyScreen(TPoint topLeft, Bitmap& into) = 0;
 
+    // The monitor showing `point`, in the same pixels; empty where the
+    // desktop cannot tell, and a search for a board then takes what it asks.
+    virtual std::optional<TRect> MonitorAt(TPoint /*point*/) { return std::nullopt; }
+
     static constexpr std::uint32_t kOffScreenColour = 0xFF000000u;
 };
 

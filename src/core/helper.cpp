@@ -1,7 +1,9 @@
 #include "helper.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "board_finder.h"
 #include "move_plan.h"
 #include "text.h"
 #include "units.h"
@@ -22,22 +24,76 @@ Desktop& NoDesktop() {
 
 constexpr int kCaptureSize = 9 * kCellPitch;  // 477: nine cells each way
 constexpr int kReferenceOffset = kCellPitch;  // the pointer rests one cell right of the corner
+// The pointer may rest anywhere on the largest board, so the screen is
+// searched this far from it each way (and a little more, for its lines).
+constexpr int kSearchReach = 9 * kLargestPitch + 8;
+
+// The area around the pointer that can hold the largest board under it, on
+// the monitor that shows the pointer.
+TRect SearchArea(Desktop& desktop, TPoint pointer) {
+    TRect area{pointer.X - kSearchReach, pointer.Y - kSearchReach, pointer.X + kSearchReach + 1,
+               pointer.Y + kSearchReach + 1};
+    if (const auto monitor = desktop.MonitorAt(pointer)) {
+        area = {std::max(area.Left, monitor->Left), std::max(area.Top, monitor->Top),
+                std::min(area.Right, monitor->Right), std::min(area.Bottom, monitor->Bottom)};
+        if (area.Right <= area.Left || area.Bottom <= area.Top) area = {pointer.X, pointer.Y, pointer.X + 1, pointer.Y + 1};
+    }
+    return area;
+}
+
+// The part of `from` (whose corner lies at `origin`) that falls in a
+// `width` x `height` picture cornered at `corner`; the rest is off the screen.
+Bitmap Cut(const Bitmap& from, TPoint origin, TPoint corner, int width, int height) {
+    Bitmap cut;
+    cut.Resize(width, height, Desktop::kOffScreenColour);
+    for (int y = 0; y < height; ++y) {
+        const int sy = corner.Y - origin.Y + y;
+        if (sy < 0 || sy >= from.Height) continue;
+        for (int x = 0; x < width; ++x) {
+            const int sx = corner.X - origin.X + x;
+            if (sx < 0 || sx >= from.Width) continue;
+            cut.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                from.Pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(from.Width) + static_cast<std::size_t>(sx)];
+        }
+    }
+    return cut;
+}
 
 }  // namespace
 
 THelper::THelper() : THelper(NoDesktop()) {}
 
-THelper::THelper(Desktop& desktop) : FDesktop(&desktop) { ClearMap(); }
+THelper::THelper(Desktop& desktop) : FDesktop(&desktop), FBoardPlace(BoardPlace::Lattice({0, 0}, kCellPitch)) {
+    ClearMap();
+}
 
 bool THelper::Prepare() { return GrabScreenArea(); }
 
 bool THelper::GrabScreenArea() {
-    TPoint p = FDesktop->PointerPosition();
-    p.X -= kReferenceOffset;
-    if (FBMP.Width != kCaptureSize || FBMP.Height != kCaptureSize)
-        FBMP.Resize(kCaptureSize, kCaptureSize);
-    FMapRect = {p.X, p.Y, p.X + FBMP.Width, p.Y + FBMP.Height};
-    return FDesktop->CopyScreen(p, FBMP);
+    const TPoint pointer = FDesktop->PointerPosition();
+    const TPoint corner{pointer.X - kReferenceOffset, pointer.Y};
+    // Until a board is found, the board is the 53-px one the pointer names.
+    FMapRect = {corner.X, corner.Y, corner.X + kCaptureSize, corner.Y + kCaptureSize};
+    FBoardPlace = BoardPlace::Lattice(corner, kCellPitch);
+    FReading.reset();
+
+    const TRect area = SearchArea(*FDesktop, pointer);
+    const TPoint origin{area.Left, area.Top};
+    Bitmap screen;
+    screen.Resize(area.Right - area.Left, area.Bottom - area.Top);
+    if (!FDesktop->CopyScreen(origin, screen)) return false;
+
+    if (const auto found = FindBoard(screen, TPoint{pointer.X - origin.X, pointer.Y - origin.Y})) {
+        FBoardPlace = found->Place.Shifted(origin);
+        FMapRect = FBoardPlace.Rect();
+        FBMP = Cut(screen, origin, {FMapRect.Left, FMapRect.Top}, FMapRect.Right - FMapRect.Left + 1,
+                   FMapRect.Bottom - FMapRect.Top + 1);
+        FReading = found->Reading;
+        return true;
+    }
+    FBMP = Cut(screen, origin, corner, kCaptureSize, kCaptureSize);
+    FReading = ReadBoard(FBMP);
+    return true;
 }
 
 void THelper::ClearMap() {
@@ -136,7 +192,7 @@ void THelper::Run() {
     FCellInfo.Point = {static_cast<std::int16_t>(result.X), static_cast<std::int16_t>(result.Y)};
     FCellInfo.Value = FMap[CellIndex(result.X, result.Y)];
     if (FAutomaticLevel != TAutomaticLevel::alNone)
-        CarryOut(PlanMove(FAutomaticLevel, FMapRect, result, FCellInfo.Value), *FDesktop);
+        CarryOut(PlanMove(FAutomaticLevel, FBoardPlace, result, FCellInfo.Value), *FDesktop);
 }
 
 }  // namespace devyatik

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "automatic_level.h"
 #include "bitmap.h"
+#include "board_place.h"
+#include "board_reader.h"
 #include "deduction.h"
 #include "desktop.h"
 #include "geometry.h"
@@ -37,10 +40,13 @@ public:
     // above 9 and leaves the board empty then.
     void SetCells(const std::array<std::uint8_t, 81>& cells);
 
-    // Takes the board's place on the screen from the pointer (its reference
-    // point is on the board's top edge, one cell right of the corner) and
-    // copies that 477 x 477 area into BMP(). False when the desktop could
-    // not copy the screen; MapRect() is set all the same.
+    // Takes the board's place on the screen from the pointer: the board
+    // under it, of any size, found in a copy of the screen around it; where
+    // none is found, a board of 53-px cells whose top edge the pointer rests
+    // on one cell right of its corner. BMP() gets the board's picture from
+    // its top-left corner (477 x 477 for the 53-px board) and Reading() what
+    // it shows. False when the desktop could not copy the screen; MapRect()
+    // is then the 53-px board's all the same.
     bool Prepare();
 
     // Makes one move: the first find of the seven deductions in their fixed
@@ -60,6 +66,10 @@ public:
     void SetAutomaticLevel(std::uint8_t value);
 
     TRect MapRect() const { return FMapRect; }
+    // Where every cell lies on the screen, for the mouse.
+    const devyatik::BoardPlace& BoardPlace() const { return FBoardPlace; }
+    // The board read from the last capture; empty when none was read.
+    const std::optional<BoardReading>& Reading() const { return FReading; }
     const Bitmap& BMP() const { return FBMP; }
     TCellInfo Step() const { return FCellInfo; }
 
@@ -91,6 +101,8 @@ private:
     Desktop* FDesktop;
     TAutomaticLevel FAutomaticLevel = TAutomaticLevel::alNone;
     TRect FMapRect = cEMPTY_RECT;
+    devyatik::BoardPlace FBoardPlace;
+    std::optional<BoardReading> FReading;
     std::array<std::uint8_t, 81> FMap{};
     Bitmap FBMP;
     TCellInfo FCellInfo{};

@@ -13,12 +13,17 @@ TPoint DigitOffset(int digit) {
 }  // namespace
 
 MovePlan PlanMove(TAutomaticLevel level, TRect mapRect, TPoint cell, int digit) {
+    return PlanMove(level, BoardPlace::Lattice({mapRect.Left, mapRect.Top}, kCellPitch), cell, digit);
+}
+
+MovePlan PlanMove(TAutomaticLevel level, const BoardPlace& board, TPoint cell, int digit) {
     using A = MouseStep::Action;
     MovePlan plan;
     if (level == TAutomaticLevel::alNone) return plan;
 
-    TPoint target{cell.X * kCellPitch + mapRect.Left + kCellCentre,
-                  cell.Y * kCellPitch + mapRect.Top + kCellCentre};
+    // Halfway between the cell's lines: on 53-px cells from the corner, the
+    // corner + 53 per cell + 26.
+    TPoint target = board.CellCentre(cell.X, cell.Y);
     plan.Add({A::SavePointer});
     plan.Add({A::MoveTo, target});
     if (level == TAutomaticLevel::alLevel1) return plan;

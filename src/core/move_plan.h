@@ -5,6 +5,7 @@
 #include <string>
 
 #include "automatic_level.h"
+#include "board_place.h"
 #include "desktop.h"
 #include "geometry.h"
 
@@ -36,12 +37,14 @@ private:
 
 // On-screen geometry of the game's board, in pixels.
 inline constexpr int kCellPitch = 53;
-inline constexpr int kCellCentre = 26;
 inline constexpr int kPickerStep = 30;
 inline constexpr int kTopRowShift = 30;     // picker centre below a row-0 cell
 inline constexpr int kBottomRowShift = 45;  // picker centre above a row-8 cell
 inline constexpr int kPickerWait = 400;     // ms, after each of the two steps
 
+// The cell's centre comes from the board's own lines, wherever they were
+// found; a rectangle alone stands for a board of 53-px cells from its corner.
+MovePlan PlanMove(TAutomaticLevel level, const BoardPlace& board, TPoint cell, int digit);
 MovePlan PlanMove(TAutomaticLevel level, TRect mapRect, TPoint cell, int digit);
 
 // Runs the plan's steps in order; nothing is checked, as nothing can be.

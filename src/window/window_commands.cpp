@@ -62,7 +62,7 @@ void WindowCommands::Capture() {
             View_.ShowMessage(MessageKind::Notice, "Не удалось скопировать этот участок экрана.");
             return;
         }
-        CaptureReading_ = ReadBoard(Helper_.BMP());
+        CaptureReading_ = Helper_.Reading();
     });
 }
 

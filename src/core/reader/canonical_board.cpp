@@ -85,7 +85,8 @@ Picture CanonicalBoard(const Bitmap& picture, const std::array<double, 10>& colu
     out.R.resize(static_cast<std::size_t>(n) * n);
     out.G.resize(out.R.size());
     out.B.resize(out.R.size());
-    const auto level = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    // The weights sum to one, so a level stays within 0-255 but for rounding.
+    const auto level = [](float v) { return static_cast<std::uint8_t>(std::min(255.0F, v + 0.5F)); };
     for (int v = 0; v < n; ++v) {
         for (int u = 0; u < n; ++u) {
             float r = 0, g = 0, b = 0;

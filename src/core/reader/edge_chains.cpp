@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace devyatik::reader {
 namespace {
@@ -18,11 +19,26 @@ constexpr int kStep = 2;
 // crossing line or a tile's rounded corner interrupts it.
 constexpr double kMinCoverage = 0.5;
 
-int Apart(std::uint32_t a, std::uint32_t b) {
-    const int dr = std::abs(static_cast<int>((a >> 16) & 0xFF) - static_cast<int>((b >> 16) & 0xFF));
-    const int dg = std::abs(static_cast<int>((a >> 8) & 0xFF) - static_cast<int>((b >> 8) & 0xFF));
-    const int db = std::abs(static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF));
-    return std::max({dr, dg, db});
+// Whether each pixel of `a` and the one beside it in `b` differ by an
+// edge's contrast in any channel. Byte by byte first, then pixel by pixel,
+// each a plain loop the compiler does sixteen bytes at a time: this is most
+// of the search's work. `scratch` holds four bytes a pixel.
+void MarkEdges(const std::uint32_t* a, const std::uint32_t* b, int n, std::uint8_t* scratch, std::uint8_t* edge) {
+    const auto* ab = reinterpret_cast<const std::uint8_t*>(a);
+    const auto* bb = reinterpret_cast<const std::uint8_t*>(b);
+    const int bytes = 4 * n;
+    for (int i = 0; i < bytes; ++i) {
+        const std::uint8_t x = ab[i], y = bb[i];
+        const auto d = static_cast<std::uint8_t>(x > y ? x - y : y - x);
+        scratch[i] = static_cast<std::uint8_t>(d >= kEdgeContrast);
+    }
+    // The channels' marks as one word a pixel, its alpha byte left out.
+    constexpr std::uint32_t kColourBytes = 0x00FFFFFFu;
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t marks;
+        std::memcpy(&marks, scratch + 4 * i, sizeof marks);
+        edge[i] = static_cast<std::uint8_t>((marks & kColourBytes) != 0);
+    }
 }
 
 // Follows edge pixels along one line of pixels and joins runs of them into
@@ -31,6 +47,8 @@ int Apart(std::uint32_t a, std::uint32_t b) {
 // short or do not line up ten times over.
 class ChainBuilder {
 public:
+    bool Open() const { return runFrom_ >= 0; }
+
     void Add(int at, int pos, bool edge, int minLength, std::vector<EdgeChain>& out) {
         if (edge) {
             if (runFrom_ < 0) runFrom_ = pos;
@@ -82,13 +100,29 @@ EdgeChains FindEdgeChains(const Bitmap& picture, int minLength) {
         return chains;
     const auto row = [&](int y) { return picture.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w); };
 
+    // Marks are read eight at a time where nothing is under way: most of a
+    // screen has no edge.
+    const std::size_t padded = static_cast<std::size_t>(w) + 8;
+    std::vector<std::uint8_t> edge(padded, 0), scratch(4 * static_cast<std::size_t>(w)), open(padded, 0);
+    const auto quiet = [](const std::uint8_t* a, const std::uint8_t* b, int x) {
+        std::uint64_t wa, wb;
+        std::memcpy(&wa, a + x, sizeof wa);
+        std::memcpy(&wb, b + x, sizeof wb);
+        return (wa | wb) == 0;
+    };
+
     // Edges between rows y and y + 1, followed along the row.
     for (int y = 0; y + 1 < h; ++y) {
-        const std::uint32_t* above = row(y);
-        const std::uint32_t* below = row(y + 1);
+        MarkEdges(row(y), row(y + 1), w, scratch.data(), edge.data());
         ChainBuilder builder;
-        for (int x = 0; x < w; x += kStep)
-            builder.Add(y, x, Apart(above[x], below[x]) >= kEdgeContrast, minLength, chains.Horizontal);
+        for (int x = 0; x < w; x += kStep) {
+            if (!builder.Open() && x % 8 == 0 && quiet(edge.data(), open.data(), x)) {
+                x += 8 - kStep;
+                continue;
+            }
+            if (edge[static_cast<std::size_t>(x)] || builder.Open())
+                builder.Add(y, x, edge[static_cast<std::size_t>(x)] != 0, minLength, chains.Horizontal);
+        }
         builder.Finish(y, minLength, chains.Horizontal);
     }
 
@@ -96,10 +130,17 @@ EdgeChains FindEdgeChains(const Bitmap& picture, int minLength) {
     std::vector<ChainBuilder> columns(static_cast<std::size_t>(w - 1));
     std::vector<EdgeChain> found;
     for (int y = 0; y < h; y += kStep) {
-        const std::uint32_t* pixels = row(y);
-        for (int x = 0; x + 1 < w; ++x)
-            columns[static_cast<std::size_t>(x)].Add(x, y, Apart(pixels[x], pixels[x + 1]) >= kEdgeContrast, minLength,
-                                                     found);
+        MarkEdges(row(y), row(y) + 1, w - 1, scratch.data(), edge.data());
+        for (int x = 0; x + 1 < w; ++x) {
+            if (x % 8 == 0 && quiet(edge.data(), open.data(), x)) {
+                x += 7;
+                continue;
+            }
+            const auto i = static_cast<std::size_t>(x);
+            if (!edge[i] && !open[i]) continue;
+            columns[i].Add(x, y, edge[i] != 0, minLength, found);
+            open[i] = columns[i].Open();
+        }
     }
     for (int x = 0; x + 1 < w; ++x) columns[static_cast<std::size_t>(x)].Finish(x, minLength, found);
     std::stable_sort(found.begin(), found.end(), [](const EdgeChain& a, const EdgeChain& b) { return a.At < b.At; });

@@ -38,9 +38,6 @@ constexpr int kMinLinesSeen = 8;
 constexpr double kFitSlack = 0.15;
 constexpr double kFitAgreement = 1.5;
 constexpr double kFitAgreementShare = 0.03;
-// Every second line of pixels across the lines is enough to see them: a grid
-// line crosses them all.
-constexpr int kSampleStep = 2;
 
 // The profile value of a line of pixels is the level that kLineCoverage of
 // its ridge responses reach, read off a histogram of them.
@@ -73,13 +70,13 @@ void RidgeResponses(const Picture& p, std::size_t first, std::size_t step, int l
 
 // Responses are taken along lines of pixels in the direction across the
 // lines sought, each added to the histogram of the line of pixels it lies on.
-std::vector<int> Profile(const Picture& p, bool columns) {
+std::vector<int> Profile(const Picture& p, bool columns, int sampleStep) {
     const int length = columns ? p.Width : p.Height;
     const int across = columns ? p.Height : p.Width;
     std::vector<std::array<std::uint16_t, 256>> histograms(static_cast<std::size_t>(length));
     std::vector<int> apart(static_cast<std::size_t>(length)), response(static_cast<std::size_t>(length));
     int sampled = 0;
-    for (int j = 0; j < across; j += kSampleStep, ++sampled) {
+    for (int j = 0; j < across; j += std::max(1, sampleStep), ++sampled) {
         const std::size_t first = columns ? p.At(0, j) : p.At(j, 0);
         const std::size_t step = columns ? 1 : static_cast<std::size_t>(p.Width);
         RidgeResponses(p, first, step, length, apart, response);
@@ -138,9 +135,9 @@ SeenLine LookForLine(const std::vector<int>& profile, int expected, int threshol
 
 }  // namespace
 
-std::vector<int> ColumnProfile(const Picture& p) { return Profile(p, true); }
+std::vector<int> ColumnProfile(const Picture& p, int sampleStep) { return Profile(p, true, sampleStep); }
 
-std::vector<int> RowProfile(const Picture& p) { return Profile(p, false); }
+std::vector<int> RowProfile(const Picture& p, int sampleStep) { return Profile(p, false, sampleStep); }
 
 std::optional<Lines> FindLines(const std::vector<int>& profile) {
     if (profile.size() < static_cast<std::size_t>(kMinLinesSeen * kCellPitch)) return std::nullopt;

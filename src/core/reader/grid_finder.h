@@ -28,8 +28,10 @@ struct Grid {
 // level that most of the column reaches. A grid line runs the whole board and
 // scores high; a digit's stroke covers a small part of a column, and the edge
 // of a tinted row or a filled cell is a step, not a ridge.
-std::vector<int> ColumnProfile(const Picture& picture);
-std::vector<int> RowProfile(const Picture& picture);
+// Every `sampleStep`-th line of pixels across is looked at (every second
+// one is plenty for a board's lines, and a large board needs fewer).
+std::vector<int> ColumnProfile(const Picture& picture, int sampleStep = 2);
+std::vector<int> RowProfile(const Picture& picture, int sampleStep = 2);
 
 // Finds the ten lines with 53-pixel spacing in a profile, the first one near
 // position 0. Empty when the profile shows no such lattice.

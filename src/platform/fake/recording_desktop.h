@@ -23,6 +23,7 @@ public:
     void LeftUp() override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
+    std::optional<TRect> MonitorAt(TPoint) override { return screen; }
 
     static std::uint32_t ScreenPixel(int x, int y);
     std::uint32_t ShownPixel(int x, int y) const;

@@ -151,6 +151,13 @@ void PortalDesktop::Wait(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+std::optional<TRect> PortalDesktop::MonitorAt(TPoint point) {
+    const auto on = PlaceOnMonitors(Monitors_, point);
+    if (!on) return std::nullopt;
+    const SharedMonitor& m = Monitors_[on->Monitor];
+    return TRect{m.Position.X, m.Position.Y, m.Position.X + m.Width, m.Position.Y + m.Height};
+}
+
 bool PortalDesktop::CopyScreen(TPoint topLeft, Bitmap& into) {
     if (!Connected() || into.Empty()) return false;
     return Frames_->Copy(topLeft, into);

@@ -40,6 +40,7 @@ public:
     void LeftUp() override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
+    std::optional<TRect> MonitorAt(TPoint point) override;
 
     // How long the first pictures may take after the user said yes.
     static constexpr int kFirstFrameWaitMs = 3000;

@@ -157,6 +157,13 @@ void WinDesktop::Wait(int milliseconds) {
     Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
 }
 
+std::optional<TRect> WinDesktop::MonitorAt(TPoint point) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromPoint({point.X, point.Y}, MONITOR_DEFAULTTONEAREST), &info)) return std::nullopt;
+    return TRect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+}
+
 bool WinDesktop::CopyScreen(TPoint topLeft, Bitmap& into) {
     // Only the part on the virtual screen is copied: what BitBlt gives for
     // pixels off it differs between Windows versions and drivers.

@@ -24,6 +24,7 @@ public:
     void LeftUp() override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
+    std::optional<TRect> MonitorAt(TPoint point) override;
 };
 
 }  // namespace devyatik

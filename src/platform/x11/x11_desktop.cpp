@@ -93,6 +93,13 @@ void X11Desktop::Wait(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+std::optional<TRect> X11Desktop::MonitorAt(TPoint) {
+    // The root window: an X screen spread over several monitors is searched
+    // whole, which costs a little more and misses nothing.
+    const int screen = DefaultScreen(display_);
+    return TRect{0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+}
+
 bool X11Desktop::CopyScreen(TPoint topLeft, Bitmap& into) {
     const int screen = DefaultScreen(display_);
     const TRect visible = VisiblePart(topLeft, into.Width, into.Height,
