@@ -48,6 +48,8 @@ board_place() {
         "gnome-sudoku 1000x900") echo "103 76 8800" ;;
         "ksudoku 368x266") echo "146 73 1600" ;;
         "ksudoku 1000x800") echo "227 106 6800" ;;
+        "ksudoku 640x520") echo "173 92 4000" ;;
+        "ksudoku 560x450") echo "160 84 3400" ;;
         "solo 481x506") echo "23 48 4800" ;;
         "solo 700x740") echo "38 69 6900" ;;
         *) fail "no measured board place for $1 at $2" ;;

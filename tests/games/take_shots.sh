@@ -46,6 +46,7 @@ shot gnome-sudoku "$PUZZLE_A" default gnome-sudoku-740x686 1,0 0,1 4,4
 shot gnome-sudoku "$PUZZLE_B" 640x585 gnome-sudoku-640x585
 shot gnome-sudoku "$PUZZLE_B" 1000x900 gnome-sudoku-1000x900 0,0 8,8 3,3
 shot ksudoku "$PUZZLE_A" default ksudoku-368x266 1,0 0,1
+shot ksudoku "$PUZZLE_B" 560x450 ksudoku-560x450 2,2 6,1 4,4
 shot ksudoku "$PUZZLE_B" 1000x800 ksudoku-1000x800 0,0 8,8 3,3
 shot solo "$PUZZLE_A" default solo-481x506 1,0 0,1 4,4
 shot solo "$PUZZLE_B" 700x740 solo-700x740 0,0 8,8 3,3
