@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Boards read off screenshots of the real games: GNOME Sudoku, KSudoku and
+# Solo, each at its opening window size and another, on two puzzles, with
+# digits entered as a player enters them. For each screenshot
+#   devyatik-cli --json read IMAGE            (the largest board)
+#   devyatik-cli --json read --at X,Y IMAGE   (X,Y a cell's centre)
+# must give the board the game holds: the puzzle it was started on and the
+# entered digits as the game's own state has them.
+#   games_read_test.sh DEVYATIK_CLI
+set -euo pipefail
+CLI=$1
+. "$(dirname "$0")/game_session.sh"
+
+for program in gnome-sudoku ksudoku sgt-solo openbox; do
+    command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
+done
+
+# Two puzzles from the benchmark's sets.
+EASY=009328010000000900120590800003000000200006009090000003030000405640000320081000006
+SIMPLE=004080503000000060000630400100000875500000034000090600000750000000300041709060300
+
+# game  size (- for the one it opens at)  puzzle  cells entered (row,column)  cell the point is on
+CASES=(
+    "gnome-sudoku - EASY 0,0 4,4 8,7 2,6"
+    "gnome-sudoku 640x585 SIMPLE 1,0 6,7 4,3"
+    "ksudoku - SIMPLE 0,0 2,2 7,5"
+    "ksudoku 560x450 EASY 1,1 5,7 0,8"
+    "solo - EASY 3,3 8,0 6,2"
+    "solo 700x740 SIMPLE 0,1 4,4 8,8"
+)
+
+start_desktop
+SHOTS=()
+for case in "${CASES[@]}"; do
+    read -r game size name rest <<<"$case"
+    puzzle=${!name}
+    solved=$(solution "$puzzle")
+    read -ra cells <<<"$rest"
+    point=${cells[-1]}
+    unset 'cells[-1]'
+    expected=$puzzle
+    [ "$size" = - ] && size=""
+    start_game "$game" "$puzzle" "$size"
+    for cell in "${cells[@]}"; do
+        r=${cell%,*} c=${cell#*,}
+        i=$((9 * r + c))
+        [ "${puzzle:$i:1}" = 0 ] || fail "$case: cell $cell is a given"
+        enter_digit "$r" "$c" "${solved:$i:1}"
+        expected="${expected:0:$i}${solved:$i:1}${expected:$((i + 1))}"
+    done
+    xdotool mousemove 0 0
+    wait_drawn
+    label="$game ${GAME_W}x$GAME_H, puzzle $name"
+    png="$E2E_WORK/shot-${#SHOTS[@]}.png"
+    shoot "$png"
+    at=$(cell_centre "${point%,*}" "${point#*,}")
+    held=$(game_board)
+    [ "$held" = "$expected" ] || fail "$label: the game holds $held, not the $expected that was entered"
+    stop_game
+    SHOTS+=("$png|$expected|$label|${at% *},${at#* }")
+    echo "$label: ${#cells[@]} digits entered, the game holds them"
+done
+
+# wrong_cells WANT GOT -> the cells that differ, as row,column:want/got
+wrong_cells() {
+    local i out=""
+    for i in $(seq 0 80); do
+        [ "${1:$i:1}" = "${2:$i:1}" ] || out+=" $((i / 9 + 1)),$((i % 9 + 1)):${1:$i:1}/${2:$i:1}"
+    done
+    echo "${out# }"
+}
+
+failures=0
+for shot in "${SHOTS[@]}"; do
+    IFS='|' read -r png expected label at <<<"$shot"
+    for how in "" "--at $at"; do
+        # shellcheck disable=SC2086  # $how is an option and its value or nothing
+        json=$("$CLI" --json read $how "$png" 2>/dev/null || true)
+        board=$(jq -r '.board // empty' <<<"$json" 2>/dev/null || true)
+        what="read${how:+ $how}"
+        if [ -z "$board" ]; then
+            echo "FAIL: $label, $what: no board: $json" >&2
+            failures=$((failures + 1))
+        elif [ "$board" != "$expected" ]; then
+            echo "FAIL: $label, $what: cells wrong (row,column:game/read): $(wrong_cells "$expected" "$board")" >&2
+            failures=$((failures + 1))
+        else
+            echo "ok: $label, $what"
+        fi
+        if [ -n "${GAMES_KEEP_SHOTS:-}" ]; then mkdir -p "$GAMES_KEEP_SHOTS" && cp "$png" "$GAMES_KEEP_SHOTS/"; fi
+    done
+done
+[ "$failures" -eq 0 ] || fail "$failures of $((2 * ${#SHOTS[@]})) readings wrong"
+echo "all $((2 * ${#SHOTS[@]})) readings right"

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The window reads a real game's board as a player has it do it: the game
+# (GNOME Sudoku, KSudoku, Solo) on a puzzle with a few digits entered, the
+# window beside it, the pointer resting on one of the game's cells, the
+# window focused and "Координаты" pressed from the keyboard, then "Карта
+# чисел", whose box offers the board read, taken with Enter.
+#
+# The grid must then show the game's board: pixel for pixel the grid of a
+# second copy of the program with that board typed in, the board being the
+# puzzle handed to the game and the digits entered, as the game's own state
+# holds them.
+#   games_window_read_test.sh DEVYATIK DEVYATIK_CLI
+set -euo pipefail
+APP=$1
+CLI=$2  # unused: the same arguments as the other window tests
+. "$(dirname "$0")/game_session.sh"
+
+for program in gnome-sudoku ksudoku sgt-solo openbox; do
+    command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
+done
+
+PUZZLE=004080503000000060000630400100000875500000034000090600000750000000300041709060300
+# game  size (- for the one it opens at)  cells entered  the cell the pointer rests on
+CASES=(
+    "gnome-sudoku - 1,0 4,4 2,5"
+    "ksudoku 560x450 0,0 8,8 3,4"
+    "solo - 0,1 6,6 7,2"
+)
+SCREEN_WIDTH=1280
+APP_X=20 APP_Y=20        # the program
+TYPED_X=20 TYPED_Y=520   # the copy the board is typed into
+
+# client_origin WID -> sets WX, WY (under openbox the frame's title bar lies
+# above the client area, which xwininfo gives)
+client_origin() {
+    local info
+    info=$(xwininfo -id "$1")
+    WX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    WY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+}
+
+# start_app X Y -> sets APP_PID, APP_WID, WX, WY: a fresh program window there
+start_app() {
+    "$APP" &
+    APP_PID=$!
+    started "$APP_PID"
+    APP_WID=$(wait_for_window 'Девятик' "$APP_PID")
+    xdotool windowmove --sync "$APP_WID" "$1" "$2"
+    sleep 0.3
+    client_origin "$APP_WID"
+}
+
+# take_box LABEL: the box of "Карта чисел" taken as it opened, with Enter
+take_box() {
+    local dialog
+    dialog=$(wait_for_window 'Судоку') || fail "$1: \"Карта чисел\" opened no box"
+    xdotool windowfocus --sync "$dialog"
+    xdotool key Return
+    wait_for_window_gone 'Судоку'
+}
+
+# cells_apart A B -> the cells whose pictures differ, as row,column
+cells_apart() {
+    local i x y at names=""
+    for i in $(seq 0 80); do
+        x=$((i % 9)) y=$((i / 9))
+        at="20x20+$((21 * x + 5))+$((21 * y + 5))"
+        compare -metric AE "$1[$at]" "$2[$at]" null: >/dev/null 2>&1 || names+=" $((y + 1)),$((x + 1))"
+    done
+    echo "${names# }"
+}
+
+# same_grids LABEL APP_WX APP_WY TYPED_WX TYPED_WY
+same_grids() {
+    local shot="$E2E_WORK/screen.png" program typed
+    program=$(WX=$2 WY=$3 grid_region)
+    typed=$(WX=$4 WY=$5 grid_region)
+    for _ in $(seq 20); do
+        import -window root "$shot"
+        compare -metric AE "${shot}[$program]" "${shot}[$typed]" null: >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    convert "${shot}[$program]" +repage "$E2E_WORK/read.png"
+    convert "${shot}[$typed]" +repage "$E2E_WORK/want.png"
+    local failure_shot="$PWD/games_window_read_failure-${GAME}.png"
+    cp "$shot" "$failure_shot"
+    fail "$1: the grid differs from the typed copy's (the upper one in $failure_shot) in cells (row,column) $(cells_apart "$E2E_WORK/read.png" "$E2E_WORK/want.png")"
+}
+
+start_desktop
+solved=$(solution "$PUZZLE")
+for case in "${CASES[@]}"; do
+    read -r game size rest <<<"$case"
+    read -ra cells <<<"$rest"
+    rest_on=${cells[-1]}
+    unset 'cells[-1]'
+    [ "$size" = - ] && size=""
+    start_game "$game" "$PUZZLE" "$size"
+    # The game on the right, clear of the two program windows on the left.
+    xdotool windowmove --sync "$GAME_WID" $((SCREEN_WIDTH - GAME_W - 10)) 40
+    sleep 0.3
+    game_window
+    label="$game ${GAME_W}x$GAME_H"
+    expected=$PUZZLE
+    for cell in "${cells[@]}"; do
+        r=${cell%,*} c=${cell#*,}
+        i=$((9 * r + c))
+        enter_digit "$r" "$c" "${solved:$i:1}"
+        expected="${expected:0:$i}${solved:$i:1}${expected:$((i + 1))}"
+    done
+
+    start_app "$TYPED_X" "$TYPED_Y"
+    typed_pid=$APP_PID typed_x=$WX typed_y=$WY
+    load_board "$expected"
+
+    start_app "$APP_X" "$APP_Y"
+    at=$(cell_centre "${rest_on%,*}" "${rest_on#*,}")
+    xdotool mousemove ${at% *} ${at#* }
+    sleep 0.3
+    xdotool windowfocus --sync "$APP_WID"
+    xdotool key Tab space          # the fresh window's focus is on "Карта чисел": on to "Координаты"
+    sleep 0.5
+    xdotool key shift+Tab space    # back to "Карта чисел"
+    take_box "$label"
+    same_grids "$label: the board read from the game" "$WX" "$WY" "$typed_x" "$typed_y"
+
+    # What was typed in is what the game holds.
+    held=$(game_board)
+    [ "$held" = "$expected" ] || fail "$label: the game holds $held, not $expected"
+    stop "$APP_PID"
+    stop "$typed_pid"
+    stop_game
+    echo "$label: the board read from under the pointer at ${at/ /,}"
+done
