@@ -16,9 +16,10 @@ using namespace reader;
 
 int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-// The shortest edge worth following: the outer edge of the smallest board,
-// less rounded corners and a cut-off line.
-constexpr int kShortestEdge = 9 * kSmallestPitch * 3 / 4;
+// The shortest edge worth following: a cell and a half of the smallest
+// board. A line's edge is broken where a tinted row or column crosses it,
+// and its pieces are put together again.
+constexpr int kShortestEdge = 3 * kSmallestPitch / 2;
 // A busy screen shows a few boards at most; beyond this many places the
 // rest are not looked at, so that no picture costs much.
 constexpr std::size_t kMostCandidates = 16;

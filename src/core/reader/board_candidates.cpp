@@ -18,7 +18,7 @@ struct Ladder {
 // The outer edges must run along most of the board; an inner one, broken by
 // a tinted or selected cell's edges, along most of it too.
 constexpr double kOuterCoverage = 0.8;
-constexpr double kInnerCoverage = 0.7;
+constexpr double kInnerCoverage = 0.6;
 // An inner edge may stand this share of a pitch off its even place: the two
 // edges of a line or a gap straddle it, and games round each line's place.
 constexpr double kRungSlack = 0.09;
@@ -32,12 +32,23 @@ constexpr double kEndSlack = 0.35;
 
 int Overlap(int from, int to, const EdgeChain& c) { return std::min(to, c.To) - std::max(from, c.From) + 1; }
 
+// Whether the edges near `at` cover most of from..to between them: a
+// line's edge may be broken where a tinted row or column meets it, and go
+// on a pixel further up or down.
 bool HasRung(const std::vector<EdgeChain>& chains, double at, double slack, int from, int to, double span) {
     const auto first = std::lower_bound(chains.begin(), chains.end(), at - slack,
                                         [](const EdgeChain& c, double v) { return c.At < v; });
+    std::vector<std::pair<int, int>> pieces;
     for (auto c = first; c != chains.end() && c->At <= at + slack; ++c)
-        if (Overlap(from, to, *c) >= kInnerCoverage * span) return true;
-    return false;
+        if (Overlap(from, to, *c) > 0) pieces.emplace_back(std::max(from, c->From), std::min(to, c->To));
+    std::sort(pieces.begin(), pieces.end());
+    int covered = 0, reached = from - 1;
+    for (const auto& [a, b] : pieces) {
+        if (b <= reached) continue;
+        covered += b - std::max(a, reached + 1) + 1;
+        reached = b;
+    }
+    return covered >= kInnerCoverage * span;
 }
 
 std::vector<Ladder> FindLadders(const std::vector<EdgeChain>& chains, int minPitch, int maxPitch) {
@@ -45,15 +56,16 @@ std::vector<Ladder> FindLadders(const std::vector<EdgeChain>& chains, int minPit
     const double shortest = 9.0 * minPitch * 0.95, longest = 9.0 * maxPitch * 1.05;
     for (std::size_t i = 0; i < chains.size(); ++i) {
         const EdgeChain& a = chains[i];
+        if (a.Length() < kOuterCoverage * shortest) continue;
         // The first edge runs along most of the board, which is as wide as it is high.
         const double reach = std::min(longest, a.Length() / kOuterCoverage);
         for (std::size_t j = i + 1; j < chains.size() && chains[j].At - a.At <= reach; ++j) {
             const EdgeChain& b = chains[j];
             const double span = b.At - a.At;
-            if (span < shortest) continue;
+            if (span < shortest || b.Length() < kOuterCoverage * span) continue;
             const int from = std::max(a.From, b.From), to = std::min(a.To, b.To);
             if (to - from + 1 < kOuterCoverage * span) continue;
-            const double pitch = span / 9.0, slack = std::max(1.5, kRungSlack * pitch);
+            const double pitch = span / 9.0, slack = std::max(2.0, kRungSlack * pitch);
             int rungs = 2, missed = 0;
             for (int k = 1; k <= 8 && missed <= 10 - kMinRungs; ++k) {
                 if (HasRung(chains, a.At + k * pitch, slack, from, to, span))

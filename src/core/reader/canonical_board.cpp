@@ -7,13 +7,19 @@
 namespace devyatik::reader {
 namespace {
 
-struct Tap {
-    int Index;
-    float Weight;
+// The picture pixels one redrawn pixel is made of: two when enlarging, up to
+// four when shrinking by up to 128/53; unused ones weigh nothing.
+constexpr int kMostTaps = 4;
+struct Taps {
+    std::array<int, kMostTaps> Index{};
+    std::array<float, kMostTaps> Weight{};
+    int Count = 0;
+    void Add(int index, float weight) {
+        if (Count == kMostTaps) return;
+        Index[static_cast<std::size_t>(Count)] = index;
+        Weight[static_cast<std::size_t>(Count++)] = weight;
+    }
 };
-
-// For each pixel of the redrawn axis, the picture pixels it is made of.
-using Taps = std::vector<std::vector<Tap>>;
 
 // Where redrawn pixel u lies in the picture, and how many picture pixels one
 // redrawn pixel covers there.
@@ -25,19 +31,19 @@ void SourceOf(const std::array<double, 10>& lines, int u, double& at, double& sc
     at = lines[k] + (canonical - cell * kCanonicalPitch) * scale;
 }
 
-Taps AxisTaps(const std::array<double, 10>& lines, int length) {
-    Taps taps(static_cast<std::size_t>(kCanonicalSize));
+std::vector<Taps> AxisTaps(const std::array<double, 10>& lines, int length) {
+    std::vector<Taps> taps(static_cast<std::size_t>(kCanonicalSize));
     const auto clampIndex = [length](int i) { return std::clamp(i, 0, length - 1); };
     for (int u = 0; u < kCanonicalSize; ++u) {
         double at = 0, scale = 1;
         SourceOf(lines, u, at, scale);
-        std::vector<Tap>& t = taps[static_cast<std::size_t>(u)];
+        Taps& t = taps[static_cast<std::size_t>(u)];
         if (scale <= 1.0) {
             // Enlarging: between the two nearest pixels.
             const int i = static_cast<int>(std::floor(at));
             const auto f = static_cast<float>(at - i);
-            t.push_back({clampIndex(i), 1.0F - f});
-            if (f > 0) t.push_back({clampIndex(i + 1), f});
+            t.Add(clampIndex(i), 1.0F - f);
+            if (f > 0) t.Add(clampIndex(i + 1), f);
             continue;
         }
         // Shrinking: the mean of what the redrawn pixel covers, so that a
@@ -45,7 +51,7 @@ Taps AxisTaps(const std::array<double, 10>& lines, int length) {
         const double from = at - scale / 2, to = at + scale / 2;
         for (int i = static_cast<int>(std::floor(from + 0.5)); i <= static_cast<int>(std::floor(to + 0.5)); ++i) {
             const double covered = std::min(to, i + 0.5) - std::max(from, i - 0.5);
-            if (covered > 0) t.push_back({clampIndex(i), static_cast<float>(covered / scale)});
+            if (covered > 0) t.Add(clampIndex(i), static_cast<float>(covered / scale));
         }
     }
     return taps;
@@ -56,9 +62,9 @@ Taps AxisTaps(const std::array<double, 10>& lines, int length) {
 Picture CanonicalBoard(const Bitmap& picture, const std::array<double, 10>& columns, const std::array<double, 10>& rows) {
     Picture out;
     if (picture.Empty() || picture.Pixels.size() < static_cast<std::size_t>(picture.Width) * picture.Height) return out;
-    const Taps across = AxisTaps(columns, picture.Width);
-    const Taps down = AxisTaps(rows, picture.Height);
-    const int first = down.front().front().Index, last = down.back().back().Index;
+    const std::vector<Taps> across = AxisTaps(columns, picture.Width);
+    const std::vector<Taps> down = AxisTaps(rows, picture.Height);
+    const int first = down.front().Index[0], last = down.back().Index[static_cast<std::size_t>(down.back().Count - 1)];
 
     // Across first, for every picture row the redrawn rows use.
     const int n = kCanonicalSize;
@@ -69,11 +75,13 @@ Picture CanonicalBoard(const Bitmap& picture, const std::array<double, 10>& colu
         float* into = planes.data() + static_cast<std::size_t>(y - first) * n * 3;
         for (int u = 0; u < n; ++u) {
             float r = 0, g = 0, b = 0;
-            for (const Tap& t : across[static_cast<std::size_t>(u)]) {
-                const std::uint32_t p = row[t.Index];
-                r += t.Weight * static_cast<float>((p >> 16) & 0xFF);
-                g += t.Weight * static_cast<float>((p >> 8) & 0xFF);
-                b += t.Weight * static_cast<float>(p & 0xFF);
+            const Taps& t = across[static_cast<std::size_t>(u)];
+            for (int k = 0; k < t.Count; ++k) {
+                const std::uint32_t p = row[t.Index[static_cast<std::size_t>(k)]];
+                const float w = t.Weight[static_cast<std::size_t>(k)];
+                r += w * static_cast<float>((p >> 16) & 0xFF);
+                g += w * static_cast<float>((p >> 8) & 0xFF);
+                b += w * static_cast<float>(p & 0xFF);
             }
             into[3 * u] = r;
             into[3 * u + 1] = g;
@@ -90,11 +98,14 @@ Picture CanonicalBoard(const Bitmap& picture, const std::array<double, 10>& colu
     for (int v = 0; v < n; ++v) {
         for (int u = 0; u < n; ++u) {
             float r = 0, g = 0, b = 0;
-            for (const Tap& t : down[static_cast<std::size_t>(v)]) {
-                const float* p = planes.data() + (static_cast<std::size_t>(t.Index - first) * n + u) * 3;
-                r += t.Weight * p[0];
-                g += t.Weight * p[1];
-                b += t.Weight * p[2];
+            const Taps& t = down[static_cast<std::size_t>(v)];
+            for (int k = 0; k < t.Count; ++k) {
+                const float* p =
+                    planes.data() + (static_cast<std::size_t>(t.Index[static_cast<std::size_t>(k)] - first) * n + u) * 3;
+                const float w = t.Weight[static_cast<std::size_t>(k)];
+                r += w * p[0];
+                g += w * p[1];
+                b += w * p[2];
             }
             const std::size_t i = out.At(u, v);
             out.R[i] = level(r);

@@ -9,9 +9,11 @@ namespace devyatik::reader {
 namespace {
 
 // Two pixels this far apart (largest channel difference) stand either side
-// of an edge: the faintest grid line of the games measured 60 and more (a
-// 1-px #999 line on white, a line drawn across two pixels at half strength).
-constexpr int kEdgeContrast = 24;
+// of an edge. Grid lines on light cells measured 60 and more (a 1-px #999
+// line on white, a line drawn across two pixels at half strength); the
+// faintest are the 1-px dark gaps between dark tiles of a tiled board at
+// 16-px cells, about 20.
+constexpr int kEdgeContrast = 16;
 // Edges are followed at every second pixel along them: a grid line crosses
 // every one, and the work halves.
 constexpr int kStep = 2;

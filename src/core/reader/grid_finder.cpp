@@ -35,7 +35,7 @@ constexpr int kMinLinesSeen = 8;
 // share of a pitch either side of its place; the seen lines must then lie
 // on one straight lattice within this many pixels, or this share of a pitch
 // for large cells (a game rounds each line's place to a whole pixel).
-constexpr double kFitSlack = 0.15;
+constexpr double kFitSlack = 0.2;
 constexpr double kFitAgreement = 1.5;
 constexpr double kFitAgreementShare = 0.03;
 
@@ -181,57 +181,86 @@ std::optional<Lines> FindLines(const std::vector<int>& profile) {
     return lines;
 }
 
+namespace {
+
+struct CentredLine {
+    bool seen = false;
+    double at = 0;
+    int width = 0;
+};
+
+// The line near `expected`: the middle of all that stands above half the
+// strongest response there. A line drawn as a gap between bevelled tiles
+// shows as several ridges side by side, and its middle is theirs.
+CentredLine CentreOfLine(const std::vector<int>& profile, double expected, double slack, int threshold) {
+    const int n = static_cast<int>(profile.size());
+    const int from = std::max(0, static_cast<int>(std::lround(expected - slack)));
+    const int to = std::min(n - 1, static_cast<int>(std::lround(expected + slack)));
+    int peak = 0;
+    for (int i = from; i <= to; ++i) peak = std::max(peak, profile[static_cast<std::size_t>(i)]);
+    if (peak < threshold) return {};
+    const int half = (peak + 1) / 2;
+    double mass = 0, moment = 0;
+    int first = to, last = from;
+    for (int i = from; i <= to; ++i) {
+        const int above = profile[static_cast<std::size_t>(i)] - half;
+        if (above < 0) continue;
+        mass += above + 1;
+        moment += static_cast<double>(above + 1) * i;
+        first = std::min(first, i);
+        last = std::max(last, i);
+    }
+    return {true, moment / mass, last - first + 1};
+}
+
+}  // namespace
+
 std::optional<FittedLines> FitLines(const std::vector<int>& profile, double first, double pitch) {
     const int threshold = std::max(kMinLineStrength, kLineOverBackground * Median(profile));
-    const int slack = std::max(2, static_cast<int>(kFitSlack * pitch));
-    std::vector<int> ks;
-    std::vector<double> at;
-    std::vector<int> widths;
-    for (int k = 0; k < 10; ++k) {
-        const SeenLine s = LookForLine(profile, static_cast<int>(std::lround(first + k * pitch)), threshold, slack);
-        if (!s.seen) continue;
-        ks.push_back(k);
-        // The middle of a run of pixels from..to, which for an even width lies between two.
-        at.push_back(s.at - (s.width % 2 == 0 ? 0.5 : 0.0));
-        widths.push_back(s.width);
-    }
-    // The lines lie on a straight lattice: the one that fits the seen lines
-    // best, without the worst of them while it stands off it.
+    const double slack = std::max(2.0, kFitSlack * pitch);
     double origin = first, step = pitch;
-    for (;;) {
-        if (static_cast<int>(ks.size()) < kMinLinesSeen) return std::nullopt;
-        double sk = 0, sa = 0, skk = 0, ska = 0;
-        const double n = static_cast<double>(ks.size());
-        for (std::size_t i = 0; i < ks.size(); ++i) {
-            sk += ks[i];
-            sa += at[i];
-            skk += ks[i] * ks[i];
-            ska += ks[i] * at[i];
+    std::array<CentredLine, 10> lines{};
+    // Twice: the second time round the lattice the lines were seen on.
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k < 10; ++k)
+            lines[static_cast<std::size_t>(k)] = CentreOfLine(profile, origin + k * step, slack, threshold);
+        // The lines lie on a straight lattice: the one that fits the seen
+        // lines best, without the worst of them while it stands off it.
+        for (;;) {
+            double n = 0, sk = 0, sa = 0, skk = 0, ska = 0;
+            for (int k = 0; k < 10; ++k) {
+                const CentredLine& l = lines[static_cast<std::size_t>(k)];
+                if (!l.seen) continue;
+                n += 1;
+                sk += k;
+                sa += l.at;
+                skk += k * k;
+                ska += k * l.at;
+            }
+            if (n < kMinLinesSeen) return std::nullopt;
+            step = (n * ska - sk * sa) / (n * skk - sk * sk);
+            origin = (sa - step * sk) / n;
+            int worst = -1;
+            double worstOff = std::max(kFitAgreement, kFitAgreementShare * step);
+            for (int k = 0; k < 10; ++k) {
+                const CentredLine& l = lines[static_cast<std::size_t>(k)];
+                const double off = std::abs(l.at - (origin + step * k));
+                if (l.seen && off > worstOff) worstOff = off, worst = k;
+            }
+            if (worst < 0) break;
+            lines[static_cast<std::size_t>(worst)].seen = false;
         }
-        step = (n * ska - sk * sa) / (n * skk - sk * sk);
-        origin = (sa - step * sk) / n;
-        std::size_t worst = 0;
-        double worstOff = -1;
-        for (std::size_t i = 0; i < ks.size(); ++i) {
-            const double off = std::abs(at[i] - (origin + step * ks[i]));
-            if (off > worstOff) worstOff = off, worst = i;
-        }
-        if (worstOff <= std::max(kFitAgreement, kFitAgreementShare * step)) break;
-        ks.erase(ks.begin() + static_cast<std::ptrdiff_t>(worst));
-        at.erase(at.begin() + static_cast<std::ptrdiff_t>(worst));
-        widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(worst));
     }
-    FittedLines lines;
+    std::vector<int> widths;
+    for (const CentredLine& l : lines)
+        if (l.seen) widths.push_back(l.width);
     const int width = Median(widths);
-    for (int k = 0; k < 10; ++k) {
-        lines.At[static_cast<std::size_t>(k)] = origin + step * k;
-        lines.Width[static_cast<std::size_t>(k)] = width;
+    FittedLines fitted;
+    for (std::size_t k = 0; k < 10; ++k) {
+        fitted.At[k] = lines[k].seen ? lines[k].at : origin + step * static_cast<double>(k);
+        fitted.Width[k] = lines[k].seen ? lines[k].width : width;
     }
-    for (std::size_t i = 0; i < ks.size(); ++i) {
-        lines.At[static_cast<std::size_t>(ks[i])] = at[i];
-        lines.Width[static_cast<std::size_t>(ks[i])] = widths[i];
-    }
-    return lines;
+    return fitted;
 }
 
 std::optional<Grid> FindGrid(const Picture& picture) {
