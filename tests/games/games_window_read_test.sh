@@ -10,6 +10,7 @@
 # puzzle handed to the game and the digits entered, as the game's own state
 # holds them.
 #   games_window_read_test.sh DEVYATIK DEVYATIK_CLI
+# GAMES_SHOT_DIR, when set, gets a screenshot of each game beside the windows.
 set -euo pipefail
 APP=$1
 CLI=$2  # unused: the same arguments as the other window tests
@@ -123,6 +124,7 @@ for case in "${CASES[@]}"; do
     xdotool key shift+Tab space    # back to "Карта чисел"
     take_box "$label"
     same_grids "$label: the board read from the game" "$WX" "$WY" "$typed_x" "$typed_y"
+    [ -n "${GAMES_SHOT_DIR:-}" ] && import -window root "$GAMES_SHOT_DIR/window-read-$game.png"
 
     # What was typed in is what the game holds.
     held=$(game_board)
