@@ -6,6 +6,8 @@
 
 namespace devyatik::drawing {
 
+// The cell pitch of the game "Координаты" was first made for, and its board;
+// a style may draw at another pitch (Grid::Pitch).
 inline constexpr int kCellPixels = 53;
 inline constexpr int kBoardPixels = 9 * kCellPixels;
 
@@ -15,6 +17,7 @@ struct BoardPicture {
     std::array<bool, 81> Given{};                  // filled cells not given were entered by the player
     std::array<std::uint16_t, 81> PencilMarks{};   // in empty cells: bit d-1 for a small candidate d
     std::optional<int> Selected;                   // the cell the player last clicked
+    std::array<bool, 81> Wrong{};                  // entered digits a game shows as mistakes (Palette::WrongInk)
 };
 
 }  // namespace devyatik::drawing

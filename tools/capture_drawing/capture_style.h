@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,13 @@ struct Palette {
     QRgb Tint;          // the selected cell's row, column and block
     QRgb Selected;      // the selected cell itself
     QRgb SelectedInk;   // its digit or pencil marks, inverted against Selected
+    // Games that fill a cell by what it holds: given digits on grey, say, or
+    // filled tiles gold and empty ones grey-green. Without them every cell is
+    // Cell (or ShadedCell), whatever it holds.
+    std::optional<QRgb> GivenCell = std::nullopt;
+    std::optional<QRgb> EnteredCell = std::nullopt;
+    std::optional<QRgb> WrongInk = std::nullopt;     // entered digits the game marks as mistakes
+    std::optional<QRgb> TextureBase = std::nullopt;  // a noisy, patterned backdrop round the board's panel
 };
 
 enum class GridKind {
@@ -36,6 +44,13 @@ struct Grid {
     int CellLine = 1;     // width of a line (or gap) between cells
     int BlockLine = 3;    // between blocks and round the board; equal to CellLine: all alike
     int TileRadius = 0;   // the tiles' rounded corners
+    // Pixels from one line's middle to the next. A fraction spaces the lines
+    // unevenly, as a game that rounds each line's place does: at 52.5 they
+    // lie 52 and 53 pixels apart in turn.
+    double Pitch = kCellPixels;
+    // Irregular steps between the ten lines, as a game that rounds each cell
+    // on its own draws them; all zero for lines Pitch apart.
+    std::array<int, 9> Steps{};
 };
 
 // One row of the style table: how one game draws its board, and where the

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "backdrop.h"
 #include "grid_painter.h"
 
 namespace devyatik::drawing {
@@ -37,7 +38,11 @@ void PaintDigit(QPainter& painter, const CaptureStyle& style, const Inks& inks, 
                 int cell) {
     const bool selected = picture.Selected == cell;
     const bool given = picture.Given[cell];
-    const QColor ink = selected ? style.Colours.SelectedInk : given ? style.Colours.Given : style.Colours.Entered;
+    const bool wrong = !given && picture.Wrong[cell] && style.Colours.WrongInk;
+    const QColor ink = selected ? style.Colours.SelectedInk
+                       : given  ? style.Colours.Given
+                       : wrong  ? *style.Colours.WrongInk
+                                : style.Colours.Entered;
     const QPointF centre = Centre(CellInterior(style.Lines, cell % 9, cell / 9));
     (given ? inks.Given : inks.Entered).Draw(painter, centre, picture.Cells[cell], ink);
 }
@@ -58,13 +63,10 @@ void PaintPencilMarks(QPainter& painter, const CaptureStyle& style, const Inks& 
 
 }  // namespace
 
-QImage DrawCapture(const CaptureStyle& style, const BoardPicture& picture) {
+void PaintBoard(QPainter& painter, const CaptureStyle& style, const BoardPicture& picture) {
     const Inks inks = MakeInks(style);
-    QImage image(style.CaptureSize, style.CaptureSize, QImage::Format_ARGB32);
-    image.fill(style.Colours.Surround);
-    QPainter painter(&image);
+    painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter.translate(style.Dx, style.Dy);
     PaintGrid(painter, style, picture);
     for (int cell = 0; cell < 81; ++cell) {
         if (picture.Cells[cell] != 0)
@@ -72,6 +74,23 @@ QImage DrawCapture(const CaptureStyle& style, const BoardPicture& picture) {
         else
             PaintPencilMarks(painter, style, inks, picture, cell);
     }
+    painter.restore();
+}
+
+void PaintGameArea(QPainter& painter, const QRect& area, const CaptureStyle& style) {
+    if (style.Colours.TextureBase)
+        PaintBackdrop(painter, area, *style.Colours.TextureBase);
+    else
+        painter.fillRect(area, QColor(style.Colours.Surround));
+}
+
+QImage DrawCapture(const CaptureStyle& style, const BoardPicture& picture) {
+    QImage image(style.CaptureSize, style.CaptureSize, QImage::Format_ARGB32);
+    image.fill(style.Colours.Surround);
+    QPainter painter(&image);
+    if (style.Colours.TextureBase) PaintGameArea(painter, image.rect(), style);
+    painter.translate(style.Dx, style.Dy);
+    PaintBoard(painter, style, picture);
     return image;
 }
 

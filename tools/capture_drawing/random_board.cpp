@@ -16,6 +16,7 @@ constexpr int kMostFilled = 60;
 constexpr double kEnteredShare = 0.5;
 constexpr double kPencilShare = 1.0 / 3;
 constexpr double kSelectedShare = 0.5;
+constexpr double kMistakeShare = 0.25;
 constexpr std::uint16_t kAllMarks = 0x1FF;
 
 // Any valid solution is the pattern below with its digits relabelled, rows
@@ -89,6 +90,12 @@ BoardPicture RandomBoardPicture(std::mt19937& rng) {
     if (std::bernoulli_distribution(kSelectedShare)(rng))
         picture.Selected = std::uniform_int_distribution<int>(0, 80)(rng);
     return picture;
+}
+
+void MarkMistakes(BoardPicture& picture, std::mt19937& rng) {
+    std::bernoulli_distribution wrong(kMistakeShare);
+    for (int cell = 0; cell < 81; ++cell)
+        picture.Wrong[cell] = picture.Cells[cell] != 0 && !picture.Given[cell] && wrong(rng);
 }
 
 }  // namespace devyatik::drawing

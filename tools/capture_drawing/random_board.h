@@ -12,4 +12,8 @@ namespace devyatik::drawing {
 // selected cell in about half of the boards.
 BoardPicture RandomBoardPicture(std::mt19937& rng);
 
+// About a quarter of the entered digits marked as mistakes, for games that
+// show them in another ink.
+void MarkMistakes(BoardPicture& picture, std::mt19937& rng);
+
 }  // namespace devyatik::drawing

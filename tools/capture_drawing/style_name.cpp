@@ -1,5 +1,7 @@
 #include "style_name.h"
 
+#include <cstdio>
+
 namespace devyatik::drawing {
 namespace {
 
@@ -16,6 +18,19 @@ std::string DescribeGrid(const Grid& grid) {
     return "lines " + cell + " blocks " + block;
 }
 
+// The pitch only where it is not the usual 53 px, so that the usual rows keep their names.
+std::string DescribeSpacing(const Grid& grid) {
+    if (grid.Steps[0] != 0) {
+        std::string steps;
+        for (const int step : grid.Steps) steps += (steps.empty() ? "" : "/") + std::to_string(step);
+        return ", steps " + steps;
+    }
+    if (grid.Pitch == kCellPixels) return "";
+    char pitch[32];
+    std::snprintf(pitch, sizeof pitch, ", pitch %gpx", grid.Pitch);
+    return pitch;
+}
+
 }  // namespace
 
 std::string DescribeStyle(const CaptureStyle& style) {
@@ -24,7 +39,7 @@ std::string DescribeStyle(const CaptureStyle& style) {
     name += " " + std::to_string(style.DigitHeight) + "px";
     if (style.DigitFigures == Figures::OldStyle) name += " old-style";
     name += ", pencil " + std::to_string(style.PencilHeight) + "px";
-    name += ", " + DescribeGrid(style.Lines);
+    name += ", " + DescribeGrid(style.Lines) + DescribeSpacing(style.Lines);
     name += style.DigitCentring == Centring::Ink ? ", ink-centred" : ", box-centred";
     name += ", offset(" + Signed(style.Dx) + "," + Signed(style.Dy) + ")";
     if (style.CaptureSize != kBoardPixels) name += ", capture " + std::to_string(style.CaptureSize) + "px";
