@@ -14,8 +14,10 @@ namespace {
 constexpr int kTitleBar = 26;
 constexpr int kTextLine = 18;
 // Windows of other programs per million screen pixels: a busy desktop shows
-// four or five on a 1920 x 1080 screen.
+// four or five on a 1920 x 1080 screen; a 4K one no more than eight, which
+// cover most of it already.
 constexpr double kWindowsPerMegapixel = 2.2;
+constexpr int kMostWindows = 8;
 
 using Rng = std::mt19937;
 
@@ -126,12 +128,14 @@ void Photo(QPainter& p, const QRect& inside, Rng& rng) {
             q.drawEllipse(centre, blob.radius(), blob.radius());
         }
     }
-    std::normal_distribution<double> grain(0, 6);
+    // Three channels' grain from one draw, -7..+8 each: a whole screen of
+    // photographs stays quick to draw.
     for (int y = 0; y < photo.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
         for (int x = 0; x < photo.width(); ++x) {
-            const auto shift = [&](int v) { return std::clamp(v + static_cast<int>(grain(rng)), 0, 255); };
-            row[x] = qRgb(shift(qRed(row[x])), shift(qGreen(row[x])), shift(qBlue(row[x])));
+            const std::uint32_t bits = rng();
+            const auto shift = [bits](int v, int at) { return std::clamp(v + int(bits >> at & 15u) - 7, 0, 255); };
+            row[x] = qRgb(shift(qRed(row[x]), 0), shift(qGreen(row[x]), 4), shift(qBlue(row[x]), 8));
         }
     }
     p.drawImage(inside.topLeft(), photo);
@@ -155,7 +159,7 @@ void PaintDesk(QPainter& painter, QSize size, std::uint32_t seed) {
                                 {"IMG_2041.jpg", Photo},
                                 {"Terminal", TextWindow}};
     const double megapixels = size.width() * static_cast<double>(size.height()) / 1e6;
-    const int windows = std::max(3, static_cast<int>(kWindowsPerMegapixel * megapixels));
+    const int windows = std::clamp(static_cast<int>(kWindowsPerMegapixel * megapixels), 3, kMostWindows);
     for (int i = 0; i < windows; ++i) {
         const int width = Between(rng, 260, std::min(720, size.width() - 100));
         const int height = Between(rng, 200, std::min(520, size.height() - kTaskbarHeight - 40));
