@@ -51,7 +51,7 @@ void BM_Capture477(benchmark::State& state) {
 // so that the figure is the mouse work itself, with the waits measured.
 void BM_Level3MoveBeyondWaits(benchmark::State& state) {
     WaitTimingDesktop timed(*desktop);
-    const MovePlan plan = PlanMove(TAutomaticLevel::alLevel3, {100, 80, 577, 557}, {4, 4}, 5);
+    const MovePlan plan = PlanMove(TAutomaticLevel::alLevel3, TRect{100, 80, 577, 557}, {4, 4}, 5);
     Clock::duration totalWaits{};
     for (auto _ : state) {
         timed.waited = {};

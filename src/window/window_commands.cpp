@@ -52,7 +52,7 @@ void WindowCommands::Capture() {
         // The pointer went to the desktop's dialog: it no longer marks the board.
         if (connection == Desktop::Connection::JustGranted) {
             View_.ShowMessage(MessageKind::Notice,
-                              "Доступ к экрану и мыши получен. Поставьте указатель на опорную точку поля игры "
+                              "Доступ к экрану и мыши получен. Поставьте указатель на поле игры "
                               "и нажмите «Координаты» ещё раз.");
             return;
         }

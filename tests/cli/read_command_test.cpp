@@ -167,3 +167,83 @@ TEST(ReadCaptures, JsonAgreesWithTheText) {
 
 }  // namespace
 }  // namespace devyatik::test
+
+namespace devyatik::test {
+namespace {
+
+// Whole-screen screenshots of the real games, listed in index.tsv one per
+// line: the file, the board as the game holds it, the game, its window's
+// size, a point on the board.
+const std::string kGames = DEVYATIK_SOURCE_DIR "/tests/data/games";
+
+struct Screenshot {
+    std::string path;
+    std::string cells;
+    std::string point;
+};
+
+std::vector<Screenshot> Screenshots() {
+    std::vector<Screenshot> shots;
+    std::ifstream index(kGames + "/index.tsv");
+    for (std::string line; std::getline(index, line);) {
+        std::istringstream fields(line);
+        std::string file, cells, game, size, point;
+        if (std::getline(fields, file, '\t') && std::getline(fields, cells, '\t') && std::getline(fields, game, '\t') &&
+            std::getline(fields, size, '\t') && std::getline(fields, point))
+            shots.push_back({kGames + "/" + file, cells, point});
+    }
+    return shots;
+}
+
+// The board anywhere on a screen: the largest, or the one under --at, with
+// where it lies; a point off every board finds none.
+TEST(ReadScreenshots, FindTheBoardAnywhere) {
+    const auto shots = Screenshots();
+    ASSERT_FALSE(shots.empty()) << "no screenshots listed in " << kGames << "/index.tsv";
+    for (const auto& [shot, cells, point] : shots) {
+        const Result largest = RunCli({"read", shot});
+        EXPECT_EQ(largest.status, 0) << shot << ": " << largest.err;
+        EXPECT_EQ(largest.out, cells + "\n") << shot;
+        const Result at = RunCli({"read", "--at", point, shot});
+        EXPECT_EQ(at.out, cells + "\n") << shot << " at " << point;
+
+        const Result json = RunCli({"--json", "read", "--at=" + point, shot});
+        rapidjson::Document d;
+        ASSERT_FALSE(d.Parse(json.out.c_str()).HasParseError()) << json.out;
+        const auto& rect = d["board_rect"];
+        const int x = std::stoi(point), y = std::stoi(point.substr(point.find(',') + 1));
+        EXPECT_TRUE(x >= rect["x"].GetInt() && x <= rect["x"].GetInt() + rect["width"].GetInt() &&
+                    y >= rect["y"].GetInt() && y <= rect["y"].GetInt() + rect["height"].GetInt())
+            << shot << ": " << point << " is not on the board found, " << json.out;
+        EXPECT_NEAR(d["pitch"].GetDouble() * 9, rect["width"].GetInt(), 1.0) << json.out;
+        EXPECT_EQ(d["boards"].GetInt(), 1) << json.out;
+        EXPECT_EQ(d["grid"]["x"].GetInt(), rect["x"].GetInt()) << json.out;
+
+        // The screen's corner is black, far from every board.
+        const Result off = RunCli({"read", "--at", "3,3", shot});
+        EXPECT_EQ(off.status, 1) << shot;
+        EXPECT_EQ(off.out, "") << shot;
+        EXPECT_EQ(off.err, "devyatik-cli: " + shot + ": no board found at 3,3\n") << shot;
+    }
+}
+
+TEST(ReadScreenshots, AtTakesOnePixel) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"read", "--at"}, "--at takes a pixel as X,Y, such as 640,400"},
+        {{"read", "--at", "12", "a.png"}, "--at takes a pixel as X,Y, such as 640,400"},
+        {{"read", "--at", "1,2,3", "a.png"}, "--at takes a pixel as X,Y, such as 640,400"},
+        {{"read", "--at=x,1", "a.png"}, "--at takes a pixel as X,Y, such as 640,400"},
+        {{"solve", "--at", "1,2"}, "--at goes with read"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.args.back();
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("devyatik-cli: ") + c.message) << c.args.back();
+    }
+}
+
+}  // namespace
+}  // namespace devyatik::test

@@ -70,8 +70,8 @@ TEST(Prepare, TakesTheBoardFromThePointerAndCopiesIt) {
     THelper helper(desktop);
     EXPECT_TRUE(helper.Prepare());
     EXPECT_EQ(helper.MapRect(), (TRect{547, 300, 1024, 777}));
-    // The screen around the pointer that can hold the largest board (here the whole screen) is searched.
-    EXPECT_EQ(desktop.log, (std::vector<std::string>{"pointer 600,300", "copy 0,0 1920x1080"}));
+    // The screen around the pointer as far as the largest board reaches (9 x 128 + 8 px), on the screen.
+    EXPECT_EQ(desktop.log, (std::vector<std::string>{"pointer 600,300", "copy 0,0 1761x1080"}));
     ASSERT_EQ(helper.BMP().Width, 477);
     ASSERT_EQ(helper.BMP().Height, 477);
     EXPECT_EQ(helper.BMP().Pixel(0, 0), RecordingDesktop::ScreenPixel(547, 300));
