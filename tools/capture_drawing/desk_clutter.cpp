@@ -128,13 +128,13 @@ void Photo(QPainter& p, const QRect& inside, Rng& rng) {
             q.drawEllipse(centre, blob.radius(), blob.radius());
         }
     }
-    // Three channels' grain from one draw, -7..+8 each: a whole screen of
-    // photographs stays quick to draw.
+    // Three channels' grain from one draw, -3..+4 each: a whole screen of
+    // photographs stays quick to draw, and its PNG file small.
     for (int y = 0; y < photo.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
         for (int x = 0; x < photo.width(); ++x) {
             const std::uint32_t bits = rng();
-            const auto shift = [bits](int v, int at) { return std::clamp(v + int(bits >> at & 15u) - 7, 0, 255); };
+            const auto shift = [bits](int v, int at) { return std::clamp(v + int(bits >> at & 7u) - 3, 0, 255); };
             row[x] = qRgb(shift(qRed(row[x]), 0), shift(qGreen(row[x]), 4), shift(qBlue(row[x]), 8));
         }
     }

@@ -1,7 +1,7 @@
 // Writes whole screens with boards on them (search_scenes.h) as PNG files:
 //
 //   draw_screens --out DIR          every screen the finder's tests draw, to look at
-//   draw_screens --bench DIR        the two screens the benchmarks search
+//   draw_screens --bench DIR        the screen the benchmarks search
 //   draw_screens --fuzz-seeds DIR   seeds for fuzz/board_search_fuzz.cpp
 //
 // DIR/index.tsv (not for the seeds) has one line per screen: the file, the
@@ -38,12 +38,18 @@ std::string RectText(const devyatik::TRect& r) {
            std::to_string(r.Bottom);
 }
 
+// Screens have no transparency, and files kept in the tree are packed as
+// tightly as PNG goes (Qt's quality 0).
+bool SavePng(const QImage& image, const QString& path) {
+    return image.convertToFormat(QImage::Format_RGB32).save(path, "PNG", 0);
+}
+
 bool WriteScenes(const std::vector<ScreenScene>& scenes, const QDir& out, const char* prefix) {
     std::ofstream index(out.filePath(QStringLiteral("index.tsv")).toStdString(), std::ios::app);
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const ScreenScene& scene = scenes[i];
         const QString file = QString::asprintf("%s%02zu.png", prefix, i);
-        if (!DrawScreen(scene).save(out.filePath(file))) {
+        if (!SavePng(DrawScreen(scene), out.filePath(file))) {
             std::cerr << "cannot write " << out.filePath(file).toStdString() << "\n";
             return false;
         }
@@ -63,17 +69,14 @@ bool WriteAll(const QDir& out) {
 }
 
 bool WriteBench(const QDir& out) {
-    QFile::remove(out.filePath(QStringLiteral("index.tsv")));
     std::ofstream index(out.filePath(QStringLiteral("index.tsv")).toStdString());
     index << "# file\tscene\tthe 81 cells\tthe board's rectangle left,top,right,bottom\n";
-    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
-        const ScreenScene scene = BenchScreen(size);
-        const QString file = QString::asprintf("screen-%dx%d.png", size.width(), size.height());
-        if (!DrawScreen(scene).save(out.filePath(file))) return false;
-        const BoardOnScreen& board = scene.Boards.front();
-        index << file.toStdString() << '\t' << scene.Name << '\t' << Cells(board.Picture) << '\t'
-              << RectText(DrawnPlace(board.Style.Lines, {board.Corner.x(), board.Corner.y()}).Rect()) << '\n';
-    }
+    const ScreenScene scene = BenchScreen();
+    const QString file = QStringLiteral("screen-1920x1080.png");
+    if (!SavePng(DrawScreen(scene), out.filePath(file))) return false;
+    const BoardOnScreen& board = scene.Boards.front();
+    index << file.toStdString() << '\t' << scene.Name << '\t' << Cells(board.Picture) << '\t'
+          << RectText(DrawnPlace(board.Style.Lines, {board.Corner.x(), board.Corner.y()}).Rect()) << '\n';
     return static_cast<bool>(index);
 }
 

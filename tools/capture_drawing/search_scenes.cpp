@@ -167,15 +167,12 @@ std::vector<ScreenScene> EmptyDesks() {
     return scenes;
 }
 
-ScreenScene BenchScreen(QSize size) {
-    // The full-HD screen holds a board at the usual pitch; the 4K one the
-    // same board as a display at twice the scale shows it.
-    const double pitch = size.width() > kFullHd.width() ? 2 * kCellPixels : kCellPixels;
-    const std::string name = "bench, light-grey-givens at " + PitchName(pitch);
+ScreenScene BenchScreen() {
+    const std::string name = "bench, light-grey-givens at 53 with a keypad";
     Rng rng(SeedOf(name));
-    std::vector<BoardOnScreen> boards{Board(AtPitch(GameLook("light-grey-givens"), pitch), rng, true)};
-    ScreenScene scene = Arrange(name, boards, size);
-    if (scene.Size != size) throw std::logic_error("the bench board fits on no " + SizeName(size) + " screen");
+    std::vector<BoardOnScreen> boards{Board(GameLook("light-grey-givens"), rng, true)};
+    ScreenScene scene = Arrange(name, boards, kFullHd);
+    if (scene.Size != kFullHd) throw std::logic_error("the bench board fits on no 1920x1080 screen");
     return scene;
 }
 

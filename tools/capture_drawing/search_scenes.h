@@ -28,7 +28,8 @@ std::vector<ScreenScene> UnevenScenes();
 // Screens of clutter and no board.
 std::vector<ScreenScene> EmptyDesks();
 
-// The screens the benchmarks search, 1920 x 1080 and 3840 x 2160.
-ScreenScene BenchScreen(QSize size);
+// The 1920 x 1080 screen the benchmarks search, and double in size as a 4K
+// display at scale 2 shows it.
+ScreenScene BenchScreen();
 
 }  // namespace devyatik::drawing
