@@ -91,6 +91,13 @@ void FinderFigures(const std::map<std::string, Measured>& r, Figures& f) {
         f.readMs = 1e3 * read->seconds / read->counters.at("captures");
         f.decodeMs = 1e3 * decode->seconds / decode->counters.at("captures");
     }
+    for (const int scale : {1, 2}) {
+        const Measured* search = Find(r, "BM_FindBoardOnScreen/" + std::to_string(scale));
+        if (search == nullptr) continue;
+        f.screenSearch.push_back({static_cast<int>(search->counters.at("width")),
+                                  static_cast<int>(search->counters.at("height")), 1e3 * search->seconds,
+                                  search->counters.at("right_share") == 1});
+    }
     const Measured* capture = Find(r, "BM_Capture477");
     const Measured* move = Find(r, "BM_Level3MoveBeyondWaits");
     if (capture != nullptr && move != nullptr) {

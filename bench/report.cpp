@@ -23,6 +23,11 @@ constexpr double kMoveShareTarget = 0.01;
 constexpr double kCaptureTargetMs = 10;
 constexpr double kReadTargetMs = 30;
 constexpr double kCountTargetUs = 50;
+// Finding and reading the board on a whole screen: 30 ms on 1920 x 1080 and
+// 60 ms on 3840 x 2160, four times the pixels.
+constexpr double kScreenSearchTargetMs = 30;
+constexpr double kLargeScreenSearchTargetMs = 60;
+constexpr int kFullHdWidth = 1920;
 // The monitor the Wayland cut is measured on, in logical pixels (portal_bench.cpp).
 constexpr double kPortalMonitorWidth = 1920, kPortalMonitorHeight = 1080;
 
@@ -83,6 +88,12 @@ std::vector<std::string> SummaryLines(const Figures& f) {
         lines.push_back(Format("board read from a 477x477 capture: %.2f ms", f.readMs) + " (target <= 30 ms: " +
                         Verdict(f.readMs <= kReadTargetMs) + ")" +
                         Format("; decoding its PNG file, for the command-line tool: %.2f ms", f.decodeMs));
+    for (const ScreenSearchFigure& x : f.screenSearch) {
+        const double target = x.width > kFullHdWidth ? kLargeScreenSearchTargetMs : kScreenSearchTargetMs;
+        lines.push_back(Format("board found and read on a %.0fx%.0f screen: %.1f ms", x.width, x.height, x.ms) +
+                        Format(" (target <= %.0f ms: ", target) + Verdict(x.ms <= target) + ")" +
+                        (x.rightBoard ? "" : "; WRONG BOARD"));
+    }
     if (f.haveAutomation)
         lines.push_back(Format("capture 477x477: %.2f ms", f.captureMs) + " (target < 10 ms: " +
                         Verdict(f.captureMs < kCaptureTargetMs) + ")");

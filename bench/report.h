@@ -22,6 +22,14 @@ struct PortalCutFigure {
     bool rightPixels = false;
 };
 
+// The board found and read on a whole screen.
+struct ScreenSearchFigure {
+    int width = 0;
+    int height = 0;
+    double ms = 0;
+    bool rightBoard = false;  // every cell and the corner as drawn
+};
+
 struct CountFigure {
     std::string difficulty;
     double usPerBoard = 0;
@@ -62,6 +70,8 @@ struct Figures {
     double waitsMs = 0;
 
     std::vector<PortalCutFigure> portalCut;  // by monitor scale
+
+    std::vector<ScreenSearchFigure> screenSearch;  // by screen size, smallest first
 };
 
 // One line per figure, with its ratio and target.
