@@ -78,6 +78,7 @@ BoardReading reader::ReadCells(const Picture& picture, const Grid& grid) {
     reading.RowLines = grid.Rows.At;
 
     std::array<Glyph, 81> glyphs = CutGlyphs(picture, grid);
+    for (std::size_t i = 0; i < 81; ++i) reading.Doubtful[i] = glyphs[i].Unread;
     const std::array<bool, 81> shortGlyph = DropPencilMarks(glyphs);
 
     const GlyphGroups groups = GroupGlyphs(glyphs);
@@ -90,7 +91,7 @@ BoardReading reader::ReadCells(const Picture& picture, const Grid& grid) {
         // Only the old-style 1 and 2 are drawn short; any other short digit
         // may be a pencil mark after all.
         const bool oddlyShort = shortGlyph[i] && digit != 1 && digit != 2;
-        reading.Doubtful[i] = naming.Doubtful[static_cast<std::size_t>(group)] || oddlyShort;
+        reading.Doubtful[i] = reading.Doubtful[i] || naming.Doubtful[static_cast<std::size_t>(group)] || oddlyShort;
     }
     return reading;
 }

@@ -165,6 +165,25 @@ TEST(TakeGlyph, EmptyCellsStayEmpty) {
     EXPECT_FALSE(TakeGlyph(p, CellInside(grid, p, 0, 0)).Present);
 }
 
+// Ink in a cell's middle that can be no digit is never an empty cell in
+// silence: a cross drawn corner to corner (a game's mark of a cell with no
+// candidate left) reads as empty and doubtful; a frame round a selected
+// cell, away from its middle, leaves the cell plainly empty.
+TEST(ReadBoard, InkInTheMiddleThatIsNoDigitIsDoubtful) {
+    const BoardStyle s;
+    Bitmap capture = EmptyBoard(s);
+    for (int i = 3; i < 50; ++i) {
+        Fill(capture, 53 * 6 + i - 1, 53 * 2 + i - 1, 3, 3, 0xFFD02020);
+        Fill(capture, 53 * 6 + 52 - i - 1, 53 * 2 + i - 1, 3, 3, 0xFFD02020);
+    }
+    for (const auto& [x, y, w, h] : {std::array{4, 4, 45, 2}, {4, 47, 45, 2}, {4, 4, 2, 45}, {47, 4, 2, 45}})
+        Fill(capture, 53 * 1 + x, 53 * 7 + y, w, h, 0xFF2060D0);
+    const auto reading = ReadBoard(capture);
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->Cells[2 * 9 + 6], 0);
+    EXPECT_EQ(DoubtfulCellsText(*reading), "7x3");
+}
+
 TEST(GroupGlyphs, OneDrawingIsOneGroupButNeverTwiceInAUnit) {
     const BoardStyle s;
     Bitmap capture = EmptyBoard(s);

@@ -148,7 +148,10 @@ Glyph TakeGlyph(const Picture& p, const CellBox& c) {
             taken[b] = true;
             box.Take(blots[b].box);
         }
-    if (box.right < 0) return g;
+    if (box.right < 0) {
+        g.Unread = std::any_of(blots.begin(), blots.end(), [&](const Blot& b) { return b.box.Meets(middle, kCentreSlack); });
+        return g;
+    }
     // Pieces of the digit that the ink threshold cut off: inside its extent,
     // or touching it (a serif face's flag on a 5).
     for (bool grew = true; grew;) {

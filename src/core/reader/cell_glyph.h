@@ -31,6 +31,10 @@ struct Glyph {
     int OffCentre = 0;                             // how far the ink's middle is from the cell's, in px
     int Contrast = 0;                              // ink against background, 0-255
     int Stray = 0;                                 // ink blots in the cell beside the glyph
+    // Ink stands in the cell's middle but none of it can be a digit (it runs
+    // to the cell's edge: a cross drawn corner to corner, a digit too large
+    // for its cell). The cell reads as empty, and doubtful.
+    bool Unread = false;
 
 
     float InkMass() const { return std::accumulate(Ink.begin(), Ink.end(), 0.0F); }
