@@ -90,6 +90,17 @@ QImage SmallBoard(const std::string& look, double pitch, unsigned seed) {
     return DrawCapture(style, RandomBoardPicture(rng));
 }
 
+// Sixteen random colours in random order: edges everywhere and no line.
+QImage Noise(int side) {
+    std::mt19937 rng(16);
+    QRgb colours[16];
+    for (QRgb& c : colours) c = 0xFF000000u | (rng() & 0xFFFFFFu);
+    QImage noise(side, side, QImage::Format_ARGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) noise.setPixel(x, y, colours[rng() % 16]);
+    return noise;
+}
+
 bool WriteFuzzSeeds(const QDir& out) {
     struct Seed {
         const char* File;
@@ -107,6 +118,7 @@ bool WriteFuzzSeeds(const QDir& out) {
         {"green_board_pitch24_large", SmallBoard("green-entries", 8, 3), 3, {1200, 1200}},
         {"dark_board_pitch16_cut", SmallBoard("dark-navy", 8, 4), 2, {130, 170}},
         {"white_screen", white, 1, {1200, 800}},
+        {"noise_16_colours_477", Noise(120), 1, {477, 477}},
         {"lines_every_24px", stripes, 1, {600, 600}},
     };
     for (const Seed& seed : seeds) {
