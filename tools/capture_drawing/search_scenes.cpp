@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 
@@ -24,9 +25,9 @@ const std::array kScreensBySize{kSmallScreen, kFullHd, kUhd};
 constexpr int kPlacementTries = 400;
 // Windows keep this far apart, so that no game's frame touches another's.
 constexpr int kWindowSpacing = 12;
-// A second board is this share of the first one's pitch, never below the smallest pitch looked for.
+// A second board is this share of the first one's pitch, never below the
+// smallest pitch the finder looks for.
 constexpr double kSecondBoardShare = 0.6;
-constexpr double kSmallestPitch = 16;
 
 std::uint32_t SeedOf(const std::string& name) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
