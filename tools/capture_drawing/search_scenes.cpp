@@ -17,8 +17,9 @@ using Rng = std::mt19937;
 
 const QSize kSmallScreen(1366, 768), kFullHd(1920, 1080), kUhd(3840, 2160);
 // Rows cycle through these screens; a board too large for its row's screen
-// moves to the next larger one.
-const std::array kScreenCycle{kFullHd, kFullHd, kSmallScreen, kUhd};
+// moves to the next larger one. One 4K screen in six: drawing one and
+// handing it over costs a few hundred ms here, ten times a search of it.
+const std::array kScreenCycle{kFullHd, kFullHd, kSmallScreen, kFullHd, kSmallScreen, kUhd};
 const std::array kScreensBySize{kSmallScreen, kFullHd, kUhd};
 
 // Random places tried for a window before the screen counts as too small.
