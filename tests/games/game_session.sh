@@ -46,6 +46,7 @@ board_place() {
         "gnome-sudoku 740x686") echo "80 76 6422" ;;
         "gnome-sudoku 640x585") echo "80 76 5300" ;;
         "gnome-sudoku 1000x900") echo "103 76 8800" ;;
+        "gnome-sudoku 1480x1372") echo "160 152 12844" ;;  # GDK_SCALE=2, its opening size
         "ksudoku 368x266") echo "146 73 1600" ;;
         "ksudoku 1000x800") echo "227 106 6800" ;;
         "ksudoku 640x520") echo "173 92 4000" ;;
@@ -73,17 +74,27 @@ cell_centre() {
     echo "$((GAME_X + left + (pitch * (2 * $2 + 1) + 100) / 200)) $((GAME_Y + top + (pitch * (2 * $1 + 1) + 100) / 200))"
 }
 
-# wait_drawn: until two pictures of the window a moment apart are the same
+# wait_drawn: until two pictures of the window a moment apart are the same.
+# GNOME Sudoku's clock in its header bar (the top 8% of its window) ticks
+# every second, and a picture of its window at scale 2 takes most of one:
+# the header bar is left out.
 wait_drawn() {
-    local a="$E2E_WORK/drawn-a.png" b="$E2E_WORK/drawn-b.png"
-    import -window "$GAME_WID" "$a" 2>/dev/null || true
+    local a="$E2E_WORK/drawn-a.png" b="$E2E_WORK/drawn-b.png" header=0
+    [ "$GAME" = gnome-sudoku ] &&
+        header=$(xwininfo -id "$GAME_WID" | awk '/Height:/ {print int($2 * 0.08)}')
+    grab_window "$a" "$header" || true
     for _ in $(seq 40); do
         sleep 0.25
-        import -window "$GAME_WID" "$b" 2>/dev/null || continue
+        grab_window "$b" "$header" || continue
         compare -metric AE "$a" "$b" null: >/dev/null 2>&1 && return 0
         mv "$b" "$a"
     done
     fail "$GAME's window keeps changing"
+}
+
+# grab_window PNG TOP: the game's window less its TOP rows
+grab_window() {
+    import -window "$GAME_WID" png:- 2>/dev/null | convert - -gravity north -chop "0x$2" +repage "$1"
 }
 
 # run_game HOME COMMAND...: in a process group, with its own home and bus

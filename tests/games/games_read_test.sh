@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Boards read off screenshots of the real games: GNOME Sudoku, KSudoku and
 # Solo, each at its opening window size and another, on two puzzles, with
-# digits entered as a player enters them. For each screenshot
+# digits entered as a player enters them; and GNOME Sudoku drawn at scale 2
+# (GDK_SCALE=2: 128-pixel cells at its opening size) on a screen large
+# enough for it. For each screenshot
 #   devyatik-cli --json read IMAGE            (the largest board)
 #   devyatik-cli --json read --at X,Y IMAGE   (X,Y a cell's centre)
 # must give the board the game holds: the puzzle it was started on and the
@@ -19,7 +21,8 @@ done
 EASY=009328010000000900120590800003000000200006009090000003030000405640000320081000006
 SIMPLE=004080503000000060000630400100000875500000034000090600000750000000300041709060300
 
-# game  size (- for the one it opens at)  puzzle  cells entered (row,column)  cell the point is on
+# [VARIABLE=value for the game]  game  size (- for the one it opens at)  puzzle
+# cells entered (row,column)  cell the point is on
 CASES=(
     "gnome-sudoku - EASY 0,0 4,4 8,7 2,6"
     "gnome-sudoku 640x585 SIMPLE 1,0 6,7 4,3"
@@ -27,11 +30,14 @@ CASES=(
     "ksudoku 560x450 EASY 1,1 5,7 0,8"
     "solo - EASY 3,3 8,0 6,2"
     "solo 700x740 SIMPLE 0,1 4,4 8,8"
+    "GDK_SCALE=2 gnome-sudoku - SIMPLE 0,0 8,8 4,5 0,1"
 )
 
-start_desktop
+E2E_SCREEN=2560x1600 start_desktop
 SHOTS=()
 for case in "${CASES[@]}"; do
+    setting=""
+    [[ $case == *=* ]] && read -r setting case <<<"$case"
     read -r game size name rest <<<"$case"
     puzzle=${!name}
     solved=$(solution "$puzzle")
@@ -40,7 +46,9 @@ for case in "${CASES[@]}"; do
     unset 'cells[-1]'
     expected=$puzzle
     [ "$size" = - ] && size=""
+    [ -n "$setting" ] && export "${setting?}"
     start_game "$game" "$puzzle" "$size"
+    [ -n "$setting" ] && unset "${setting%%=*}"
     for cell in "${cells[@]}"; do
         r=${cell%,*} c=${cell#*,}
         i=$((9 * r + c))
@@ -50,7 +58,7 @@ for case in "${CASES[@]}"; do
     done
     xdotool mousemove 0 0
     wait_drawn
-    label="$game ${GAME_W}x$GAME_H, puzzle $name"
+    label="$game${setting:+ ($setting)} ${GAME_W}x$GAME_H, puzzle $name"
     png="$E2E_WORK/shot-${#SHOTS[@]}.png"
     shoot "$png"
     at=$(cell_centre "${point%,*}" "${point#*,}")
