@@ -1,9 +1,11 @@
 // The board finder on whole screens: boards of every pitch from 16 to 128 px
 // in games' looks, drawn with lines or as tiles, anywhere on 1366 x 768 to
 // 3840 x 2160 screens full of other windows; a second, smaller board beside
-// some; lines spaced unevenly; and screens and pictures with no board.
+// some; four boards in windows side by side; lines spaced unevenly; and
+// screens and pictures with no board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -128,6 +130,29 @@ TEST_P(TwoBoards, AreBothFoundLargestFirstAndAPointChoosesOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TwoBoards, ::testing::ValuesIn(TwoBoardScenes()),
+                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+
+// Boards of one size close together: each found once, none made up from
+// parts of two, and a point picks the one it lies on.
+class TiledWindows : public ::testing::TestWithParam<ScreenScene> {};
+
+TEST_P(TiledWindows, AreEachFoundOnceAndNoBoardStraddlesTwo) {
+    const ScreenScene& scene = GetParam();
+    const Bitmap screen = Screen(scene);
+    const std::vector<BoardPlace> places = FindBoards(screen);
+    EXPECT_EQ(places.size(), scene.Boards.size()) << scene.Name;
+    for (const BoardPlace& place : places) {
+        const bool drawn = std::any_of(scene.Boards.begin(), scene.Boards.end(),
+                                       [&](const BoardOnScreen& board) { return bool(IsPlace(place, board)); });
+        EXPECT_TRUE(drawn) << scene.Name << ": a board found at " << RectText(place.Rect()) << " where none was drawn";
+    }
+    for (std::size_t b = 0; b < scene.Boards.size(); ++b) {
+        const TPoint middle = At(DrawnCell(scene.Boards[b], 4, 4).center());
+        ExpectBoard(FindBoard(screen, middle), scene.Boards[b], scene.Name + ", a point on board " + std::to_string(b + 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TiledWindows, ::testing::ValuesIn(TiledWindowScenes()),
                          [](const auto& info) { return TestName(info.index, info.param.Name); });
 
 // Lines 52, 53 or 54 px apart, as a game that rounds each cell's place draws

@@ -179,7 +179,7 @@ TEST(GameLooks, GreenEntriesHaveThickOuterAndBlockLinesAndOneSelectedCell) {
 
 std::vector<ScreenScene> AllScenes() {
     std::vector<ScreenScene> scenes = PitchScenes();
-    for (auto part : {TwoBoardScenes(), UnevenScenes()})
+    for (auto part : {TwoBoardScenes(), TiledWindowScenes(), UnevenScenes()})
         for (ScreenScene& scene : part) scenes.push_back(std::move(scene));
     return scenes;
 }
@@ -195,9 +195,10 @@ TEST(Screens, HoldTheirBoardsWhollyApartAndLargestFirst) {
             const BoardOnScreen& board = scene.Boards[b];
             pitches.insert(board.Style.Lines.Pitch);
             EXPECT_TRUE(screen.contains(GameWindow(board))) << scene.Name << ": board " << b + 1 << " off the screen";
-            if (b == 0) continue;
-            EXPECT_LT(board.Style.Lines.Pitch, scene.Boards[0].Style.Lines.Pitch) << scene.Name;
-            EXPECT_FALSE(GameWindow(board).intersects(GameWindow(scene.Boards[0]))) << scene.Name;
+            EXPECT_LE(board.Style.Lines.Pitch, scene.Boards[0].Style.Lines.Pitch) << scene.Name;
+            for (std::size_t other = 0; other < b; ++other)
+                EXPECT_FALSE(GameWindow(board).intersects(GameWindow(scene.Boards[other])))
+                    << scene.Name << ": boards " << other + 1 << " and " << b + 1;
         }
     }
     EXPECT_EQ(*pitches.begin(), 16.0);

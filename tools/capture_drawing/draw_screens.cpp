@@ -65,6 +65,7 @@ bool WriteScenes(const std::vector<ScreenScene>& scenes, const QDir& out, const 
 bool WriteAll(const QDir& out) {
     QFile::remove(out.filePath(QStringLiteral("index.tsv")));
     return WriteScenes(PitchScenes(), out, "pitch") && WriteScenes(TwoBoardScenes(), out, "two") &&
+           WriteScenes(TiledWindowScenes(), out, "tiled") &&
            WriteScenes(UnevenScenes(), out, "uneven") && WriteScenes(EmptyDesks(), out, "desk");
 }
 

@@ -146,6 +146,25 @@ std::vector<ScreenScene> TwoBoardScenes() {
     return scenes;
 }
 
+std::vector<ScreenScene> TiledWindowScenes() {
+    std::vector<ScreenScene> scenes;
+    for (const auto& [look, pitch] : {std::pair{"light-classic", 32.0}, std::pair{"green-entries", 40.0},
+                                      std::pair{"gold-tiles", 24.0}}) {
+        const std::string name = std::string("four tiled windows, ") + look + " at " + PitchName(pitch);
+        Rng rng(SeedOf(name));
+        std::vector<BoardOnScreen> boards;
+        for (int i = 0; i < 4; ++i) boards.push_back(Board(AtPitch(GameLook(look), pitch), rng));
+        // Window by window from the first one's place, each just clear of its neighbours.
+        const QRect window = GameWindow(boards.front());
+        const QPoint step(window.width() + kWindowSpacing + 1, window.height() + kWindowSpacing + 1);
+        const QPoint first(std::uniform_int_distribution<int>(0, 200)(rng) - window.left(),
+                           std::uniform_int_distribution<int>(0, 60)(rng) - window.top());
+        for (int i = 0; i < 4; ++i) boards[i].Corner = first + QPoint(i % 2 * step.x(), i / 2 * step.y());
+        scenes.push_back({name + ", " + SizeName(kFullHd), kFullHd, boards, SeedOf(name)});
+    }
+    return scenes;
+}
+
 std::vector<ScreenScene> UnevenScenes() {
     std::vector<ScreenScene> scenes;
     for (const char* look : {"light-grey-givens", "gold-tiles", "green-entries"})

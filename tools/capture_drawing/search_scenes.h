@@ -22,6 +22,10 @@ std::vector<ScreenScene> PitchScenes();
 // Two boards of different sizes on one screen, the larger one first.
 std::vector<ScreenScene> TwoBoardScenes();
 
+// Four boards of one size in game windows tiled two by two, as close as
+// windows stand: neighbours a cell or two apart that no board may straddle.
+std::vector<ScreenScene> TiledWindowScenes();
+
 // Boards whose lines lie 52, 53 or 54 pixels apart irregularly.
 std::vector<ScreenScene> UnevenScenes();
 
