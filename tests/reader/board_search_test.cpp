@@ -66,10 +66,11 @@ void ExpectBoard(const std::optional<FoundBoard>& found, const BoardOnScreen& dr
 TPoint At(QPoint p) { return {p.x(), p.y()}; }
 
 // Points on the board a player might click to pick it: a cell's middle, and
-// two pixels inside an outer line, at an edge's middle or a corner.
-std::vector<std::pair<std::string, TPoint>> PointsOn(const BoardOnScreen& board, std::size_t row) {
+// two pixels inside an outer line, at an edge's middle or a corner. `pick`
+// varies which cell and which edge from row to row.
+std::vector<std::pair<std::string, TPoint>> PointsOn(const BoardOnScreen& board, std::size_t pick) {
     const TRect r = Truth(board).Rect();
-    const int column = static_cast<int>(row % 9), line = static_cast<int>(row * 5 % 9);
+    const int column = static_cast<int>(pick % 9), line = static_cast<int>(pick * 5 % 9);
     const std::pair<std::string, TPoint> edges[] = {
         {"2 px inside the left edge", {r.Left + 2, (r.Top + r.Bottom) / 2}},
         {"2 px inside the top-right corner", {r.Right - 2, r.Top + 2}},
@@ -78,7 +79,7 @@ std::vector<std::pair<std::string, TPoint>> PointsOn(const BoardOnScreen& board,
     };
     return {{"the middle of r" + std::to_string(line + 1) + "c" + std::to_string(column + 1),
              At(DrawnCell(board, column, line).center())},
-            edges[row % std::size(edges)]};
+            edges[pick % std::size(edges)]};
 }
 
 class OnScreen : public ::testing::TestWithParam<ScreenScene> {};
