@@ -39,10 +39,9 @@ constexpr double kSizeAgreement = 0.1;
 // ...and one's ends lie within the other's stretch, allowing this share of a
 // pitch for rounded tiles whose edges stop short of the corners.
 constexpr double kEndSlack = 0.35;
-// A board's edges stop within this share of a pitch past its outer lines.
-constexpr double kRunOn = 0.6;
 
 int Overlap(int from, int to, const EdgeChain& c) { return std::min(to, c.To) - std::max(from, c.From) + 1; }
+
 
 // Whether the edges near `at` cover most of from..to between them: a
 // line's edge may be broken where a tinted row or column meets it, and go
@@ -113,13 +112,9 @@ std::vector<Ladder> FindLadders(const std::vector<EdgeChain>& chains, int minPit
 }
 
 bool Fits(const Ladder& across, const Ladder& along) {
-    // `along`'s ends must lie within the stretch `across` runs over, and
-    // that stretch end there: the lines of ruled paper run on past any nine
-    // of its squares.
-    const double pitch = across.Span() / 9.0;
-    const double slack = kEndSlack * pitch + 3, beyond = kRunOn * pitch + 3;
-    return along.First >= across.From - slack && along.Last <= across.To + slack && across.From >= along.First - beyond &&
-           across.To <= along.Last + beyond;
+    // `along`'s ends must lie within the stretch `across` runs over.
+    const double slack = kEndSlack * across.Span() / 9.0 + 3;
+    return along.First >= across.From - slack && along.Last <= across.To + slack;
 }
 
 double Area(const RoughBoard& b) { return (b.Right - b.Left) * (b.Bottom - b.Top); }

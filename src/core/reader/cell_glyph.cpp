@@ -25,6 +25,13 @@ constexpr float kInkLevel = 0.4F;
 constexpr int kPieceGap = 2;
 // The tallest digits drawn (32 px) fill 0.7 of a cell's inside (45 px and more).
 constexpr double kMostOfCell = 0.85;
+// A tile's rim: pieces at most 3 px thick within 5 px of the inside's side
+// (measured 1-2 px thick and 1-5 px in, on bevelled tiles of 40-94 px
+// redrawn at 53, where a gap's middle may be a little off). Pencil marks
+// are 9 px and more each way; digits (at most 32 px high) stay 6 px and
+// more clear of the sides.
+constexpr int kRimThickness = 3;
+constexpr int kRimReach = 5;
 
 int MedianChannel(const std::vector<std::uint8_t>& plane, const Picture& p, const CellBox& c) {
     std::array<int, 256> histogram{};
@@ -137,9 +144,14 @@ Glyph TakeGlyph(const Picture& p, const CellBox& c) {
     // Ink against the inside's edge is what is left of a line, a tile's
     // rounded corner or a gap, and ink nearly as wide or high as the cell is
     // a frame round a selected cell: a digit stands clear of both.
+    // A bevelled tile draws a rim just inside its edge, in pieces: thin
+    // ink hugging a side, never a digit's stroke or a pencil mark.
     const auto remnant = [w, h](const Box& b) {
         const bool atEdge = b.left == 0 || b.top == 0 || b.right == w - 1 || b.bottom == h - 1;
-        return atEdge || b.right - b.left + 1 > kMostOfCell * w || b.bottom - b.top + 1 > kMostOfCell * h;
+        const int bw = b.right - b.left + 1, bh = b.bottom - b.top + 1;
+        const bool rimAcross = bh <= kRimThickness && (b.top <= kRimReach || b.bottom >= h - 1 - kRimReach);
+        const bool rimDown = bw <= kRimThickness && (b.left <= kRimReach || b.right >= w - 1 - kRimReach);
+        return atEdge || rimAcross || rimDown || bw > kMostOfCell * w || bh > kMostOfCell * h;
     };
     for (std::size_t b = 0; b < blots.size(); ++b) taken[b] = remnant(blots[b].box);
     const std::vector<bool> edge = taken;

@@ -20,6 +20,9 @@ constexpr int kStep = 2;
 // Half of a chain's stretch must be edge. A grid line breaks only where a
 // crossing line or a tile's rounded corner interrupts it.
 constexpr double kMinCoverage = 0.5;
+// Two pieces of an edge are one where the gap between them is at most this
+// part of the shorter piece.
+constexpr int kPieceGapShare = 4;
 
 // Whether each pixel of `a` and the one beside it in `b` differ by an
 // edge's contrast in any channel. Byte by byte first, then pixel by pixel,
@@ -93,6 +96,27 @@ private:
     int chainFrom_ = -1, chainTo_ = 0, covered_ = 0, lastRun_ = 0;
 };
 
+// Pieces of one edge broken by more than a run's length (where rounded
+// frames of a board's blocks meet, the outer edge stops for a few pixels)
+// are one edge again when the gap is small beside them. `chains` is sorted
+// by At, and by From within an At.
+void JoinPieces(std::vector<EdgeChain>& chains) {
+    std::vector<EdgeChain> joined;
+    joined.reserve(chains.size());
+    for (const EdgeChain& c : chains) {
+        if (!joined.empty()) {
+            EdgeChain& last = joined.back();
+            const int gap = c.From - last.To - 1;
+            if (last.At == c.At && gap <= std::max(2 * kStep, std::min(last.Length(), c.Length()) / kPieceGapShare)) {
+                last.To = std::max(last.To, c.To);
+                continue;
+            }
+        }
+        joined.push_back(c);
+    }
+    chains = std::move(joined);
+}
+
 }  // namespace
 
 EdgeChains FindEdgeChains(const Bitmap& picture, int minLength) {
@@ -145,8 +169,11 @@ EdgeChains FindEdgeChains(const Bitmap& picture, int minLength) {
         }
     }
     for (int x = 0; x + 1 < w; ++x) columns[static_cast<std::size_t>(x)].Finish(x, minLength, found);
-    std::stable_sort(found.begin(), found.end(), [](const EdgeChain& a, const EdgeChain& b) { return a.At < b.At; });
+    std::sort(found.begin(), found.end(),
+              [](const EdgeChain& a, const EdgeChain& b) { return a.At != b.At ? a.At < b.At : a.From < b.From; });
     chains.Vertical = std::move(found);
+    JoinPieces(chains.Horizontal);
+    JoinPieces(chains.Vertical);
     return chains;
 }
 

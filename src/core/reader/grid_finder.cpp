@@ -36,6 +36,7 @@ constexpr int kMinLinesSeen = 8;
 // on one straight lattice within this many pixels, or this share of a pitch
 // for large cells (a game rounds each line's place to a whole pixel).
 constexpr double kFitSlack = 0.2;
+constexpr double kFinalSlack = 0.1;
 constexpr double kFitAgreement = 1.5;
 constexpr double kFitAgreementShare = 0.03;
 
@@ -250,6 +251,16 @@ std::optional<FittedLines> FitLines(const std::vector<int>& profile, double firs
             if (worst < 0) break;
             lines[static_cast<std::size_t>(worst)].seen = false;
         }
+    }
+    // Each line's own place, looked for close round the lattice now that it
+    // is known: what stands further off (a window's edge beside the board)
+    // no longer pulls it.
+    const double near = std::max(2.0, kFinalSlack * step);
+    for (int k = 0; k < 10; ++k) {
+        CentredLine& l = lines[static_cast<std::size_t>(k)];
+        if (!l.seen) continue;
+        const CentredLine close = CentreOfLine(profile, origin + k * step, near, threshold);
+        if (close.seen) l = close;
     }
     std::vector<int> widths;
     for (const CentredLine& l : lines)
