@@ -50,6 +50,7 @@ board_place() {
         "ksudoku 368x266") echo "146 73 1600" ;;
         "ksudoku 1000x800") echo "227 106 6800" ;;
         "ksudoku 640x520") echo "173 92 4000" ;;
+        "ksudoku 800x600") echo "217 96 4800" ;;
         "ksudoku 560x450") echo "160 84 3400" ;;
         "solo 481x506") echo "23 48 4800" ;;
         "solo 700x740") echo "38 69 6900" ;;
