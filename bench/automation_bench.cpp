@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "helper.h"
 #include "move_plan.h"
 #include "x11_desktop.h"
 
@@ -47,6 +48,15 @@ void BM_Capture477(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(desktop->CopyScreen({100, 80}, picture));
 }
 
+// "Координаты" on a screen with no board: the copy of the area that could
+// hold the largest board under the pointer, searched, and the 53-px board
+// taken; the whole command as a player waits for it.
+void BM_CoordinatesOnScreen(benchmark::State& state) {
+    THelper helper(*desktop);
+    desktop->MovePointer({600, 300});
+    for (auto _ : state) benchmark::DoNotOptimize(helper.Prepare());
+}
+
 // Reported time: the move's whole duration less what its two waits took,
 // so that the figure is the mouse work itself, with the waits measured.
 void BM_Level3MoveBeyondWaits(benchmark::State& state) {
@@ -71,6 +81,7 @@ bool RegisterAutomationBenchmarks() {
     desktop = X11Desktop::Open();
     if (!desktop || desktop->InputProblem()) return false;
     benchmark::RegisterBenchmark("BM_Capture477", BM_Capture477)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_CoordinatesOnScreen", BM_CoordinatesOnScreen)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Level3MoveBeyondWaits", BM_Level3MoveBeyondWaits)
         ->UseManualTime()
         ->Iterations(5)

@@ -49,27 +49,6 @@ same_preview() {
     fail "$1: the preview does not show the board's corner after \"Координаты\""
 }
 
-# take_box NAME: the box of "Карта чисел", taken as it opened, with Enter.
-take_box() {
-    local dialog
-    dialog=$(wait_for_window 'Судоку')
-    xdotool windowfocus --sync "$dialog"
-    [ -n "${E2E_SHOT_DIR:-}" ] && import -window root "$E2E_SHOT_DIR/box-$1.png"
-    xdotool key Return
-    wait_for_window_gone 'Судоку'
-}
-
-# cells_apart A B -> the cells whose pictures differ, named as moves name them
-cells_apart() {
-    local i x y at names=""
-    for i in $(seq 0 80); do
-        x=$((i % 9)) y=$((i / 9))
-        at="20x20+$((21 * x + 5))+$((21 * y + 5))"
-        compare -metric AE "$1[$at]" "$2[$at]" null: >/dev/null 2>&1 || names+=" $((x + 1))x$((y + 1))"
-    done
-    echo "${names# }"
-}
-
 # same_grids WHAT: the program's grid must come to look like the typed copy's.
 same_grids() {
     local shot="$E2E_WORK/screen.png" read="$E2E_WORK/read.png" want="$E2E_WORK/typed.png"

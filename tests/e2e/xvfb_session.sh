@@ -131,6 +131,28 @@ choose_level() {
     sleep 0.2
 }
 
+# take_box NAME: the box of "Карта чисел", taken as it opened, with Enter
+# (and a screenshot of it in E2E_SHOT_DIR, when set).
+take_box() {
+    local dialog
+    dialog=$(wait_for_window 'Судоку') || fail "$1: \"Карта чисел\" opened no box"
+    xdotool windowfocus --sync "$dialog"
+    [ -n "${E2E_SHOT_DIR:-}" ] && import -window root "$E2E_SHOT_DIR/box-$1.png"
+    xdotool key Return
+    wait_for_window_gone 'Судоку'
+}
+
+# cells_apart A B -> the cells whose pictures differ, named as moves name them
+cells_apart() {
+    local i x y at names=""
+    for i in $(seq 0 80); do
+        x=$((i % 9)) y=$((i / 9))
+        at="20x20+$((21 * x + 5))+$((21 * y + 5))"
+        compare -metric AE "$1[$at]" "$2[$at]" null: >/dev/null 2>&1 || names+=" $((x + 1))x$((y + 1))"
+    done
+    echo "${names# }"
+}
+
 # The program's 9 x 9 grid: pnlMap at 8,153 in the window, 198 pixels square.
 # grid_region -> the crop geometry for ImageMagick, needs WX/WY
 grid_region() { echo "198x198+$((WX + 8))+$((WY + 153))"; }

@@ -51,26 +51,6 @@ start_app() {
     client_origin "$APP_WID"
 }
 
-# take_box LABEL: the box of "Карта чисел" taken as it opened, with Enter
-take_box() {
-    local dialog
-    dialog=$(wait_for_window 'Судоку') || fail "$1: \"Карта чисел\" opened no box"
-    xdotool windowfocus --sync "$dialog"
-    xdotool key Return
-    wait_for_window_gone 'Судоку'
-}
-
-# cells_apart A B -> the cells whose pictures differ, as row,column
-cells_apart() {
-    local i x y at names=""
-    for i in $(seq 0 80); do
-        x=$((i % 9)) y=$((i / 9))
-        at="20x20+$((21 * x + 5))+$((21 * y + 5))"
-        compare -metric AE "$1[$at]" "$2[$at]" null: >/dev/null 2>&1 || names+=" $((y + 1)),$((x + 1))"
-    done
-    echo "${names# }"
-}
-
 # same_grids LABEL APP_WX APP_WY TYPED_WX TYPED_WY
 same_grids() {
     local shot="$E2E_WORK/screen.png" program typed
@@ -85,7 +65,7 @@ same_grids() {
     convert "${shot}[$typed]" +repage "$E2E_WORK/want.png"
     local failure_shot="$PWD/games_window_read_failure-${GAME}.png"
     cp "$shot" "$failure_shot"
-    fail "$1: the grid differs from the typed copy's (the upper one in $failure_shot) in cells (row,column) $(cells_apart "$E2E_WORK/read.png" "$E2E_WORK/want.png")"
+    fail "$1: the grid differs from the typed copy's (the upper one in $failure_shot) in cells $(cells_apart "$E2E_WORK/read.png" "$E2E_WORK/want.png")"
 }
 
 start_desktop
