@@ -21,6 +21,10 @@ using namespace reader;
 // The board and a capture taken up to a dozen pixels wide of it, with the
 // far lines' thickness: nothing beyond this is looked at.
 constexpr int kLookedAt = 9 * kCellPitch + 24;
+// Two groups' drawings this alike are one digit's, whatever their inks and
+// backgrounds: a 1 on a game's red error tile and on its plain tile measured
+// 0.025; one digit in two faces 0.02-0.25, different digits 0.3 and more.
+constexpr float kOneDrawing = 0.05F;
 std::array<Glyph, 81> CutGlyphs(const Picture& picture, const Grid& grid) {
     std::array<Glyph, 81> glyphs;
     for (int i = 0; i < 81; ++i) glyphs[static_cast<std::size_t>(i)] = TakeGlyph(picture, CellInside(grid, picture, i % 9, i / 9));
@@ -38,9 +42,15 @@ Naming NameAll(const GlyphGroups& groups, const std::array<Glyph, 81>& glyphs) {
     std::vector<DigitCosts> costs;
     for (const Shape& s : shapes) costs.push_back(CostsOf(s));
     Likeness apart(shapes.size(), std::vector<float>(shapes.size(), 0.0F));
+    std::vector<std::vector<bool>> mustDiffer = groups.MustDiffer;
     for (std::size_t g = 0; g < shapes.size(); ++g)
-        for (std::size_t h = g + 1; h < shapes.size(); ++h) apart[g][h] = apart[h][g] = ShapeDistance(shapes[g], shapes[h]);
-    return NameGroups(costs, groups.MustDiffer, apart);
+        for (std::size_t h = g + 1; h < shapes.size(); ++h) {
+            apart[g][h] = apart[h][g] = ShapeDistance(shapes[g], shapes[h]);
+            // One drawing twice in a unit (a wrong digit the player entered,
+            // on the game's error colour): it may be the same digit.
+            if (apart[g][h] <= kOneDrawing) mustDiffer[g][h] = mustDiffer[h][g] = false;
+        }
+    return NameGroups(costs, mustDiffer, apart);
 }
 
 }  // namespace
