@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace devyatik::reader {
 namespace {
@@ -42,7 +43,6 @@ constexpr double kEndSlack = 0.35;
 
 int Overlap(int from, int to, const EdgeChain& c) { return std::min(to, c.To) - std::max(from, c.From) + 1; }
 
-
 // Whether the edges near `at` cover most of from..to between them: a
 // line's edge may be broken where a tinted row or column meets it, and go
 // on a pixel further up or down.
@@ -63,11 +63,12 @@ bool HasRung(const std::vector<EdgeChain>& chains, double at, double slack, int 
     return covered >= kInnerCoverage * span;
 }
 
-// How many of ten edges evenly spaced are seen, with quiet between them: through the middle of a
-// row of cells no edge runs the board's width (the digits in it differ).
-// A photograph's grain or noise has edges everywhere and is no board.
+// How many of ten edges evenly spaced from `a` are seen (0 for too few),
+// with quiet between them: through the middle of a row of cells no edge
+// runs the board's width (the digits in it differ). A photograph's grain
+// has edges everywhere and is no board.
 int LadderRungs(const std::vector<EdgeChain>& chains, const EdgeChain& a, double span, int from, int to,
-              std::vector<std::pair<int, int>>& scratch) {
+                std::vector<std::pair<int, int>>& scratch) {
     const double pitch = span / 9.0, slack = std::max(2.0, kRungSlack * pitch);
     int rungs = 2, missed = 0, busy = 0;
     for (int k = 0; k <= 8; ++k) {
@@ -102,8 +103,10 @@ std::vector<Ladder> FindLadders(const std::vector<EdgeChain>& chains, int minPit
             const int rungs = LadderRungs(chains, a, span, from, to, scratch);
             if (rungs < kMinRungs) continue;
             // The two edges of one line give the same ladder again, a pixel apart.
-            const bool again = std::any_of(ladders.rbegin(), ladders.rbegin() + std::min<std::ptrdiff_t>(8, std::ssize(ladders)),
-                                           [&](const Ladder& l) { return std::abs(l.First - a.At) <= 1 && std::abs(l.Last - b.At) <= 1; });
+            const auto recent = ladders.rbegin() + std::min<std::ptrdiff_t>(8, std::ssize(ladders));
+            const bool again = std::any_of(ladders.rbegin(), recent, [&](const Ladder& l) {
+                return std::abs(l.First - a.At) <= 1 && std::abs(l.Last - b.At) <= 1;
+            });
             if (!again) ladders.push_back({a.At, b.At, from, to, rungs});
             if (ladders.size() >= kMostLadders) return ladders;
         }
@@ -134,11 +137,11 @@ std::vector<RoughBoard> FindRoughBoards(const EdgeChains& chains, int minPitch, 
     std::vector<RoughBoard> boards;
     for (const Ladder& r : rows)
         for (const Ladder& c : columns) {
+            if (boards.size() >= kMostLadders) break;
             if (std::abs(r.Span() - c.Span()) > kSizeAgreement * std::max(r.Span(), c.Span())) continue;
             if (!Fits(r, c) || !Fits(c, r)) continue;
             // An edge lies between its pixel and the next.
             boards.push_back({c.First + 0.5, r.First + 0.5, c.Last + 0.5, r.Last + 0.5, r.Rungs + c.Rungs});
-            if (boards.size() >= kMostLadders) break;
         }
     std::stable_sort(boards.begin(), boards.end(), [](const RoughBoard& a, const RoughBoard& b) {
         return a.Rungs != b.Rungs ? a.Rungs > b.Rungs : Area(a) > Area(b);
