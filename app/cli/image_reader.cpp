@@ -37,8 +37,10 @@ ImageResult ReadImage(const std::string& path, std::optional<TPoint> at) {
     try {
         const Bitmap image = LoadImageFile(path);
         if (auto found = FindBoard(image, at)) return {found->Reading, {}, {found->Place, found->Boards}};
-        if (auto reading = ReadBoard(image); reading && (!at || CornerPlacement(*reading).Place.Holds(*at)))
-            return {reading, {}, CornerPlacement(*reading)};
+        if (auto reading = ReadBoard(image)) {
+            const BoardPlacement corner = CornerPlacement(*reading);
+            if (!at || corner.Place.Holds(*at)) return {reading, {}, corner};
+        }
         return {std::nullopt, at ? "no board found at " + std::to_string(at->X) + "," + std::to_string(at->Y)
                                  : "no board found"};
     } catch (const ImageError& e) {

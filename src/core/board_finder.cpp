@@ -14,8 +14,6 @@ namespace {
 
 using namespace reader;
 
-int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-
 // The shortest edge worth following: a cell and a half of the smallest
 // board. A line's edge is broken where a tinted row or column crosses it,
 // and its pieces are put together again.
@@ -115,8 +113,8 @@ std::optional<BoardReading> ReadBoardAt(const Bitmap& picture, const BoardPlace&
     if (canonical.Width == 0) return std::nullopt;
     BoardReading reading = ReadCells(canonical, CanonicalGrid(canonical));
     for (std::size_t k = 0; k < 10; ++k) {
-        reading.ColumnLines[k] = RoundHalfUp(place.Columns[k]);
-        reading.RowLines[k] = RoundHalfUp(place.Rows[k]);
+        reading.ColumnLines[k] = LinePixel(place.Columns[k]);
+        reading.RowLines[k] = LinePixel(place.Rows[k]);
     }
     return reading;
 }

@@ -4,11 +4,8 @@
 #include <cmath>
 
 namespace devyatik {
-namespace {
 
-int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-
-}  // namespace
+int LinePixel(double middle) { return static_cast<int>(std::floor(middle + 0.5)); }
 
 BoardPlace BoardPlace::Lattice(TPoint corner, double pitch) {
     BoardPlace place;
@@ -20,7 +17,7 @@ BoardPlace BoardPlace::Lattice(TPoint corner, double pitch) {
 }
 
 TRect BoardPlace::Rect() const {
-    return {RoundHalfUp(Columns[0]), RoundHalfUp(Rows[0]), RoundHalfUp(Columns[9]), RoundHalfUp(Rows[9])};
+    return {LinePixel(Columns[0]), LinePixel(Rows[0]), LinePixel(Columns[9]), LinePixel(Rows[9])};
 }
 
 double BoardPlace::Pitch() const { return (Columns[9] - Columns[0] + Rows[9] - Rows[0]) / 18.0; }

@@ -11,6 +11,10 @@ namespace devyatik {
 // pixels. A game may space its lines unevenly by a pixel (cells 52.5-53.5
 // apart), so each line keeps its own place; a 2-px line's middle lies
 // between two pixels.
+// The pixel a line's middle falls on; a middle between two pixels (a 2-px
+// line at pixels 9 and 10) is taken as the later one, 10.
+int LinePixel(double middle);
+
 struct BoardPlace {
     std::array<double, 10> Columns{};
     std::array<double, 10> Rows{};

@@ -4,6 +4,11 @@
 #   start_game GAME PUZZLE [WxH]         the game on PUZZLE (81 digits, 0 empty),
 #                                        its window resized to WxH when given
 #   enter_digit ROW COLUMN DIGIT         a digit typed in as a player does
+#   enter_cells PUZZLE ROW,COLUMN...     the solution's digit typed into each
+#                                        (empty) cell; sets ENTERED, the board then
+#   read_with_window WID ROW,COLUMN      the pointer on that cell, the program's
+#                                        Координаты, Карта чисел and Enter from
+#                                        its keyboard; sets AT, the pointer "X Y"
 #   game_board                           the board as the game itself holds it
 #   stop_game                            the game closed
 #   cell_centre ROW COLUMN               "X Y" on the screen
@@ -168,6 +173,31 @@ enter_digit() {
 # game_board -> the 81 digits the game holds now, from its own state: GNOME
 # Sudoku's save file (written as it closes: so it is closed here), KSudoku's
 # saved game (Save As), Solo's Game > Copy.
+enter_cells() {
+    local puzzle=$1 solved cell r c i
+    shift
+    solved=$(solution "$puzzle")
+    ENTERED=$puzzle
+    for cell in "$@"; do
+        r=${cell%,*} c=${cell#*,}
+        i=$((9 * r + c))
+        [ "${puzzle:$i:1}" = 0 ] || fail "cell $cell of $puzzle is a given"
+        enter_digit "$r" "$c" "${solved:$i:1}"
+        ENTERED="${ENTERED:0:$i}${solved:$i:1}${ENTERED:$((i + 1))}"
+    done
+}
+
+read_with_window() {
+    AT=$(cell_centre "${2%,*}" "${2#*,}")
+    xdotool mousemove ${AT% *} ${AT#* }
+    sleep 0.3
+    xdotool windowfocus --sync "$1"
+    xdotool key Tab space          # a fresh window's focus is on "Карта чисел": on to "Координаты"
+    sleep 0.5
+    xdotool key shift+Tab space    # back to "Карта чисел"
+    take_box "$GAME ${GAME_W}x$GAME_H"
+}
+
 game_board() {
     case "$GAME" in
         gnome-sudoku)

@@ -45,22 +45,15 @@ for case in "${CASES[@]}"; do
     [[ $case == *=* ]] && read -r setting case <<<"$case"
     read -r game size name rest <<<"$case"
     puzzle=${!name}
-    solved=$(solution "$puzzle")
     read -ra cells <<<"$rest"
     point=${cells[-1]}
     unset 'cells[-1]'
-    expected=$puzzle
     [ "$size" = - ] && size=""
     [ -n "$setting" ] && export "${setting?}"
     start_game "$game" "$puzzle" "$size"
     [ -n "$setting" ] && unset "${setting%%=*}"
-    for cell in "${cells[@]}"; do
-        r=${cell%,*} c=${cell#*,}
-        i=$((9 * r + c))
-        [ "${puzzle:$i:1}" = 0 ] || fail "$case: cell $cell is a given"
-        enter_digit "$r" "$c" "${solved:$i:1}"
-        expected="${expected:0:$i}${solved:$i:1}${expected:$((i + 1))}"
-    done
+    enter_cells "$puzzle" "${cells[@]}"
+    expected=$ENTERED
     xdotool mousemove 0 0
     wait_drawn
     label="$game${setting:+ ($setting)} ${GAME_W}x$GAME_H, puzzle $name"

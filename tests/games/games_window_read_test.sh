@@ -69,7 +69,6 @@ same_grids() {
 }
 
 start_desktop
-solved=$(solution "$PUZZLE")
 for case in "${CASES[@]}"; do
     read -r game size rest <<<"$case"
     read -ra cells <<<"$rest"
@@ -82,27 +81,15 @@ for case in "${CASES[@]}"; do
     sleep 0.3
     game_window
     label="$game ${GAME_W}x$GAME_H"
-    expected=$PUZZLE
-    for cell in "${cells[@]}"; do
-        r=${cell%,*} c=${cell#*,}
-        i=$((9 * r + c))
-        enter_digit "$r" "$c" "${solved:$i:1}"
-        expected="${expected:0:$i}${solved:$i:1}${expected:$((i + 1))}"
-    done
+    enter_cells "$PUZZLE" "${cells[@]}"
+    expected=$ENTERED
 
     start_app "$TYPED_X" "$TYPED_Y"
     typed_pid=$APP_PID typed_x=$WX typed_y=$WY
     load_board "$expected"
 
     start_app "$APP_X" "$APP_Y"
-    at=$(cell_centre "${rest_on%,*}" "${rest_on#*,}")
-    xdotool mousemove ${at% *} ${at#* }
-    sleep 0.3
-    xdotool windowfocus --sync "$APP_WID"
-    xdotool key Tab space          # the fresh window's focus is on "Карта чисел": on to "Координаты"
-    sleep 0.5
-    xdotool key shift+Tab space    # back to "Карта чисел"
-    take_box "$label"
+    read_with_window "$APP_WID" "$rest_on"
     same_grids "$label: the board read from the game" "$WX" "$WY" "$typed_x" "$typed_y"
     [ -n "${GAMES_SHOT_DIR:-}" ] && import -window root "$GAMES_SHOT_DIR/window-read-$game.png"
 
@@ -112,5 +99,5 @@ for case in "${CASES[@]}"; do
     stop "$APP_PID"
     stop "$typed_pid"
     stop_game
-    echo "$label: the board read from under the pointer at ${at/ /,}"
+    echo "$label: the board read from under the pointer at ${AT/ /,}"
 done

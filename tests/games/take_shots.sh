@@ -19,16 +19,10 @@ PUZZLE_B=00000500800000006791000050005000000070000085229400070160800200040050800
 shot() {
     local game=$1 puzzle=$2 size=$3 name=$4
     shift 4
-    local solved expected cell at png="$OUT/$name.png"
-    solved=$(solution "$puzzle")
-    expected=$puzzle
+    local expected at png="$OUT/$name.png"
     start_game "$game" "$puzzle" "${size#default}"
-    for cell in "$@"; do
-        local r=${cell%,*} c=${cell#*,} i
-        i=$((9 * r + c))
-        enter_digit "$r" "$c" "${solved:$i:1}"
-        expected="${expected:0:$i}${solved:$i:1}${expected:$((i + 1))}"
-    done
+    enter_cells "$puzzle" "$@"
+    expected=$ENTERED
     xdotool mousemove 5 5
     wait_drawn
     shoot "$png"

@@ -47,7 +47,6 @@ arrow() {
 }
 
 start_desktop
-solved=$(solution "$PUZZLE")
 for case in "${CASES[@]}"; do
     read -r game size rest <<<"$case"
     read -ra cells <<<"$rest"
@@ -70,25 +69,11 @@ for case in "${CASES[@]}"; do
     game_window
     read -r gx gy gw gh <<<"$(frame "$GAME_WID")"
     [ "$gw" = "$fw" ] || fail "$game's frame changed its width"
-    expected=$PUZZLE
-    for cell in "${cells[@]}"; do
-        r=${cell%,*} c=${cell#*,}
-        i=$((9 * r + c))
-        enter_digit "$r" "$c" "${solved:$i:1}"
-        expected="${expected:0:$i}${solved:$i:1}${expected:$((i + 1))}"
-    done
+    enter_cells "$PUZZLE" "${cells[@]}"
+    expected=$ENTERED
 
-    at=$(cell_centre "${rest_on%,*}" "${rest_on#*,}")
-    xdotool mousemove ${at% *} ${at#* }
-    sleep 0.3
-    xdotool windowfocus --sync "$app_wid"
-    xdotool key Tab space          # the fresh window's focus is on "Карта чисел": on to "Координаты"
-    sleep 0.5
-    xdotool key shift+Tab space    # back to "Карта чисел"
-    dialog=$(wait_for_window 'Судоку') || fail "$game: \"Карта чисел\" opened no box"
-    xdotool windowfocus --sync "$dialog"
-    xdotool key Return
-    wait_for_window_gone 'Судоку'
+    read_with_window "$app_wid" "$rest_on"
+    at=$AT
     sleep 0.5
     shot="$E2E_WORK/screen-$game.png"
     import -window root "$shot"
