@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTextStream>
 #include <QWidget>
@@ -139,8 +140,10 @@ protected:
             for (int d = 1; d <= 9; ++d) {
                 if (!DigitSquare(PickerCentre(cell), d).contains(at)) continue;
                 cells_[cell] = d;
-                Log(QStringLiteral("write %1 to %2,%3").arg(d).arg(cell % 9).arg(cell / 9) + where);
+                // The board first: a test that has seen the click logged
+                // reads the board straight after.
                 SaveBoard();
+                Log(QStringLiteral("write %1 to %2,%3").arg(d).arg(cell % 9).arg(cell / 9) + where);
                 update();
                 return;
             }
@@ -207,12 +210,14 @@ private:
         if (f.open(QIODevice::Append | QIODevice::Text)) QTextStream(&f) << line << '\n';
     }
 
+    // Replaced whole, never truncated in place, so a reader never sees it half written.
     void SaveBoard() {
-        QFile f(boardPath_);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
-        QTextStream out(&f);
-        for (const int v : cells_) out << v;
-        out << '\n';
+        QSaveFile f(boardPath_);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+        QByteArray digits;
+        for (const int v : cells_) digits += char('0' + v);
+        f.write(digits + '\n');
+        f.commit();
     }
 
     std::array<int, 81> cells_{};

@@ -167,8 +167,10 @@ public:
             for (int d = 1; d <= 9; ++d) {
                 if (!Contains(DigitSquare(PickerCentre(cell), d), at)) continue;
                 cells_[cell] = d;
-                Log("write " + std::to_string(d) + " to " + CellName(cell) + where);
+                // The board first: a test that has seen the click logged
+                // reads the board straight after.
                 SaveBoard();
+                Log("write " + std::to_string(d) + " to " + CellName(cell) + where);
                 return true;
             }
             Log("miss" + where);
@@ -225,10 +227,14 @@ private:
 
     void Log(const std::string& line) const { WriteText(logPath_, L"ab", line + "\n"); }
 
+    // Replaced whole, never truncated in place, so a reader never sees it half written.
     void SaveBoard() const {
+        if (boardPath_.empty()) return;
         std::string text;
         for (const int v : cells_) text += static_cast<char>('0' + v);
-        WriteText(boardPath_, L"wb", text + "\n");
+        const std::wstring fresh = boardPath_ + L".new";
+        WriteText(fresh, L"wb", text + "\n");
+        MoveFileExW(fresh.c_str(), boardPath_.c_str(), MOVEFILE_REPLACE_EXISTING);
     }
 
     std::array<int, 81> cells_{};
