@@ -8,11 +8,14 @@
 #include "reader/cell_glyph.h"
 #include "reader/digit_naming.h"
 #include "reader/glyph_shape.h"
+#include "reader/ink_blots.h"
 #include "reader/picture.h"
 
 namespace devyatik {
 namespace {
 
+using reader::Blot;
+using reader::Box;
 using reader::Picture;
 
 // A pixel changed by the click: a picker's background may differ from the
@@ -28,55 +31,6 @@ constexpr int kInk = 96;
 constexpr int kSmallestDigit = 6;
 constexpr double kSizeSpread = 0.3;
 
-struct Box {
-    int Left, Top, Right, Bottom;  // inclusive
-    int Width() const { return Right - Left + 1; }
-    int Height() const { return Bottom - Top + 1; }
-    void Take(int x, int y) {
-        Left = std::min(Left, x);
-        Top = std::min(Top, y);
-        Right = std::max(Right, x);
-        Bottom = std::max(Bottom, y);
-    }
-};
-
-// 8-connected regions of `mask`, each pixel reaching its neighbours up to
-// `reach` pixels away; their boxes and sizes.
-struct Region {
-    Box Bounds;
-    int Pixels = 0;
-};
-
-std::vector<Region> Regions(const std::vector<std::uint8_t>& mask, int w, int h, int reach) {
-    std::vector<Region> regions;
-    std::vector<std::uint8_t> seen(mask.size(), 0);
-    std::vector<int> stack;
-    for (int start = 0; start < w * h; ++start) {
-        if (!mask[static_cast<std::size_t>(start)] || seen[static_cast<std::size_t>(start)]) continue;
-        Region region{{w, h, -1, -1}, 0};
-        seen[static_cast<std::size_t>(start)] = 1;
-        stack.assign(1, start);
-        while (!stack.empty()) {
-            const int i = stack.back();
-            stack.pop_back();
-            const int x = i % w, y = i / w;
-            region.Bounds.Take(x, y);
-            ++region.Pixels;
-            for (int dy = -reach; dy <= reach; ++dy)
-                for (int dx = -reach; dx <= reach; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const auto j = static_cast<std::size_t>(ny * w + nx);
-                    if (!mask[j] || seen[j]) continue;
-                    seen[j] = 1;
-                    stack.push_back(ny * w + nx);
-                }
-        }
-        regions.push_back(region);
-    }
-    return regions;
-}
-
 // The largest patch of change that reaches to within a cell's size of the
 // cell: where a picker opened (a clock ticking elsewhere is no picker). The
 // cell itself is part of it, as a picker may open over the cell.
@@ -90,57 +44,62 @@ std::optional<Box> ChangedPatch(const Picture& before, const Picture& after, TRe
                                     std::abs(before.B[i] - after.B[i])});
             changed[i] = d > kChanged;
         }
-    std::vector<Region> regions = Regions(changed, w, h, kJoin);
+    std::vector<int> label;
+    std::vector<Blot> patches = reader::FindBlots(changed, w, h, label, kJoin);
     const int near = std::max(cell.Right - cell.Left, cell.Bottom - cell.Top);
-    std::erase_if(regions, [&](const Region& r) {
-        return r.Bounds.Right < cell.Left - near || r.Bounds.Left >= cell.Right + near ||
-               r.Bounds.Bottom < cell.Top - near || r.Bounds.Top >= cell.Bottom + near;
+    std::erase_if(patches, [&](const Blot& b) {
+        return b.box.right < cell.Left - near || b.box.left >= cell.Right + near || b.box.bottom < cell.Top - near ||
+               b.box.top >= cell.Bottom + near;
     });
-    const auto largest = std::max_element(regions.begin(), regions.end(),
-                                          [](const Region& a, const Region& b) { return a.Pixels < b.Pixels; });
-    if (largest == regions.end()) return std::nullopt;
-    return largest->Bounds;
+    const auto largest = std::max_element(patches.begin(), patches.end(),
+                                          [](const Blot& a, const Blot& b) { return a.pixels < b.pixels; });
+    if (largest == patches.end()) return std::nullopt;
+    return largest->box;
 }
 
-// The commonest colour of a patch: the picker's background.
-std::size_t BackgroundPixel(const Picture& p, const Box& patch) {
+// The commonest colour of a patch, as 0xRRGGBB: the picker's background.
+std::uint32_t BackgroundColour(const Picture& p, const Box& patch) {
     std::vector<std::uint32_t> colours;
     colours.reserve(static_cast<std::size_t>(patch.Width() * patch.Height()));
-    for (int y = patch.Top; y <= patch.Bottom; ++y)
-        for (int x = patch.Left; x <= patch.Right; ++x) {
+    for (int y = patch.top; y <= patch.bottom; ++y)
+        for (int x = patch.left; x <= patch.right; ++x) {
             const std::size_t i = p.At(x, y);
             colours.push_back(static_cast<std::uint32_t>(p.R[i]) << 16 | static_cast<std::uint32_t>(p.G[i]) << 8 | p.B[i]);
         }
-    std::vector<std::uint32_t> sorted = colours;
-    std::sort(sorted.begin(), sorted.end());
-    std::uint32_t best = sorted.front();
+    std::sort(colours.begin(), colours.end());
+    std::uint32_t best = colours.front();
     std::size_t bestRun = 0;
-    for (std::size_t i = 0, run = 0; i < sorted.size(); ++i) {
-        run = i > 0 && sorted[i] == sorted[i - 1] ? run + 1 : 1;
+    for (std::size_t i = 0, run = 0; i < colours.size(); ++i) {
+        run = i > 0 && colours[i] == colours[i - 1] ? run + 1 : 1;
         if (run > bestRun) {
             bestRun = run;
-            best = sorted[i];
+            best = colours[i];
         }
     }
-    const auto at = std::find(colours.begin(), colours.end(), best) - colours.begin();
-    return p.At(patch.Left + static_cast<int>(at) % patch.Width(), patch.Top + static_cast<int>(at) / patch.Width());
+    return best;
 }
 
 // The digits' boxes in the patch: ink far from the background, in pieces of
 // one size, clear of the patch's edge.
 std::vector<Box> DigitBoxes(const Picture& p, const Box& patch) {
-    const std::size_t background = BackgroundPixel(p, patch);
+    const std::uint32_t background = BackgroundColour(p, patch);
+    const int bgR = static_cast<int>(background >> 16), bgG = static_cast<int>(background >> 8 & 0xFF),
+              bgB = static_cast<int>(background & 0xFF);
     const int w = patch.Width(), h = patch.Height();
     std::vector<std::uint8_t> ink(static_cast<std::size_t>(w * h));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            ink[static_cast<std::size_t>(y * w + x)] = p.Distance(p.At(patch.Left + x, patch.Top + y), background) >= kInk;
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = p.At(patch.left + x, patch.top + y);
+            ink[static_cast<std::size_t>(y * w + x)] =
+                std::max({std::abs(p.R[i] - bgR), std::abs(p.G[i] - bgG), std::abs(p.B[i] - bgB)}) >= kInk;
+        }
+    std::vector<int> label;
     std::vector<Box> boxes;
-    for (const Region& r : Regions(ink, w, h, 1)) {
-        const Box& b = r.Bounds;
-        const bool atEdge = b.Left == 0 || b.Top == 0 || b.Right == w - 1 || b.Bottom == h - 1;
+    for (const Blot& blot : reader::FindBlots(ink, w, h, label)) {
+        const Box& b = blot.box;
+        const bool atEdge = b.left == 0 || b.top == 0 || b.right == w - 1 || b.bottom == h - 1;
         if (atEdge || b.Height() < kSmallestDigit || b.Height() > h / 2 || b.Width() > b.Height() * 6 / 5) continue;
-        boxes.push_back({patch.Left + b.Left, patch.Top + b.Top, patch.Left + b.Right, patch.Top + b.Bottom});
+        boxes.push_back({patch.left + b.left, patch.top + b.top, patch.left + b.right, patch.top + b.bottom});
     }
     if (boxes.empty()) return boxes;
     std::vector<int> heights;
@@ -151,8 +110,8 @@ std::vector<Box> DigitBoxes(const Picture& p, const Box& patch) {
     return boxes;
 }
 
-int CentreX(const Box& b) { return (b.Left + b.Right + 1) / 2; }
-int CentreY(const Box& b) { return (b.Top + b.Bottom + 1) / 2; }
+int CentreX(const Box& b) { return (b.left + b.right + 1) / 2; }
+int CentreY(const Box& b) { return (b.top + b.bottom + 1) / 2; }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "ink_blots.h"
+
 namespace devyatik::reader {
 namespace {
 
@@ -44,54 +46,6 @@ int MedianChannel(const std::vector<std::uint8_t>& plane, const Picture& p, cons
         if (seen >= half) return v;
     }
     return 255;
-}
-
-struct Box {
-    int left, top, right, bottom;  // inclusive
-    bool Meets(const Box& o, int gap) const {
-        return left - gap <= o.right && o.left <= right + gap && top - gap <= o.bottom && o.top <= bottom + gap;
-    }
-    void Take(const Box& o) {
-        left = std::min(left, o.left);
-        top = std::min(top, o.top);
-        right = std::max(right, o.right);
-        bottom = std::max(bottom, o.bottom);
-    }
-};
-
-struct Blot {
-    Box box;
-};
-
-// 8-connected blots of ink; `label` gets each pixel's blot number + 1.
-std::vector<Blot> FindBlots(const std::vector<std::uint8_t>& ink, int w, int h, std::vector<int>& label) {
-    std::vector<Blot> blots;
-    std::vector<int> stack;
-    label.assign(ink.size(), 0);
-    for (int start = 0; start < w * h; ++start) {
-        if (!ink[static_cast<std::size_t>(start)] || label[static_cast<std::size_t>(start)]) continue;
-        Blot blot{{w, h, -1, -1}};
-        const int id = static_cast<int>(blots.size()) + 1;
-        stack.assign(1, start);
-        label[static_cast<std::size_t>(start)] = id;
-        while (!stack.empty()) {
-            const int i = stack.back();
-            stack.pop_back();
-            const int x = i % w, y = i / w;
-            blot.box.Take({x, y, x, y});
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const auto j = static_cast<std::size_t>(ny * w + nx);
-                    if (!ink[j] || label[j]) continue;
-                    label[j] = id;
-                    stack.push_back(ny * w + nx);
-                }
-        }
-        blots.push_back(blot);
-    }
-    return blots;
 }
 
 }  // namespace
