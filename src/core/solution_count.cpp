@@ -3,8 +3,12 @@
 // Before every branch the forced digits are written (a cell left with one
 // candidate, a digit with one place left in a unit), and a cell without a
 // candidate or a digit without a place ends the branch. The search then
-// branches on the empty cell with the fewest candidates. Counting only needs
-// to tell one solution from several, so it ends at the second.
+// branches on the fewest choices there are: the candidates of one empty cell,
+// or the places left for one digit in one unit. Branching on cells alone
+// wanders for hours on a near-empty board whose contradiction is a digit with
+// nowhere to go (three digits bound to the two free cells of one block), since
+// no cell there is short of candidates. Counting only needs to tell one
+// solution from several, so it ends at the second.
 //
 // Each branch works on a copy of the board's state (about 300 bytes, on the
 // stack), so nothing has to be undone on the way back.
@@ -13,6 +17,7 @@
 #include <bit>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "units.h"
 
@@ -75,14 +80,35 @@ public:
     }
 
     // The empty cell with the fewest candidates; -1 on a full board.
-    int BranchCell() const {
+    int BranchCell(int* count) const {
         int best = -1;
         int bestCount = 10;
         for (int cell = 0; cell < 81 && bestCount > 2; ++cell) {
-            const int count = std::popcount(static_cast<unsigned>(candidates_[cell]));
-            if (count != 0 && count < bestCount) {
+            const int n = std::popcount(static_cast<unsigned>(candidates_[cell]));
+            if (n != 0 && n < bestCount) {
                 best = cell;
-                bestCount = count;
+                bestCount = n;
+            }
+        }
+        *count = bestCount;
+        return best;
+    }
+
+    // The unit and digit (as a bit) with the fewest places, if fewer than
+    // `fewerThan`; {-1, 0} when none is. After FillForced every missing digit
+    // has two places or more.
+    std::pair<int, unsigned> BranchDigit(int fewerThan) const {
+        std::pair<int, unsigned> best{-1, 0u};
+        int bestCount = fewerThan;
+        for (int u = 0; u < 27 && bestCount > 2; ++u) {
+            for (unsigned missing = ~present_[u] & kAllDigits; missing != 0; missing &= missing - 1) {
+                const unsigned bit = LowestBit(missing);
+                int places = 0;
+                for (const int cell : kUnitCells[u]) places += (candidates_[cell] & bit) != 0 ? 1 : 0;
+                if (places < bestCount) {
+                    best = {u, bit};
+                    bestCount = places;
+                }
             }
         }
         return best;
@@ -157,7 +183,18 @@ public:
             if (++found_ == 1 && firstSolution_ != nullptr) *firstSolution_ = board.Cells();
             return;
         }
-        const int cell = board.BranchCell();
+        int cellChoices = 0;
+        const int cell = board.BranchCell(&cellChoices);
+        const auto [unit, digit] = board.BranchDigit(cellChoices);
+        if (unit >= 0) {
+            for (const int place : kUnitCells[unit]) {
+                if (found_ >= 2) return;
+                if ((board.CandidatesOf(place) & digit) == 0) continue;
+                Board next = board;
+                if (next.Place(place, digit)) Fill(next);
+            }
+            return;
+        }
         for (unsigned left = board.CandidatesOf(cell); left != 0 && found_ < 2; left &= left - 1) {
             Board next = board;
             if (next.Place(cell, LowestBit(left))) Fill(next);

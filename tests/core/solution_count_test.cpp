@@ -115,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "000000000000003085001020000000507000004000100090000000500000073002010000000040009",
                   SolutionCount::One,
                   "987654321246173985351928746128537694634892157795461832519286473472319568863745219"},
+        // 7, 4 and 9 are barred from the block's top two rows and have two
+        // free cells left in its third: no solution, found only by looking
+        // at where the digits can go. A search on cells alone ran for hours.
+        CountCase{"three_digits_two_cells",
+                  "000800000000000090000000000000749100000000749100000000000000000000000000000000000",
+                  SolutionCount::None, ""},
         CountCase{"sixteen_givens",
                   "000000010400000000020000000000050407008000300001090000300400200050100000000006000",
                   SolutionCount::Several, ""}),
