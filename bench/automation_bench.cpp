@@ -27,6 +27,7 @@ public:
     void MovePointer(TPoint to) override { inner_.MovePointer(to); }
     void LeftDown() override { inner_.LeftDown(); }
     void LeftUp() override { inner_.LeftUp(); }
+    void TypeDigit(int digit) override { inner_.TypeDigit(digit); }
     void Wait(int milliseconds) override {
         const auto start = Clock::now();
         inner_.Wait(milliseconds);

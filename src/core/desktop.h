@@ -9,8 +9,8 @@
 
 namespace devyatik {
 
-// What the helper asks of the desktop: the pointer, left clicks, waits and a
-// copy of the screen. Coordinates are physical screen pixels. Backends carry
+// What the helper asks of the desktop: the pointer, left clicks, a typed
+// digit, waits and a copy of the screen. Coordinates are physical screen pixels. Backends carry
 // calls out and decide nothing; the steps of a move are planned in the core.
 class Desktop {
 public:
@@ -44,6 +44,9 @@ public:
     virtual void MovePointer(TPoint to) = 0;
     virtual void LeftDown() = 0;
     virtual void LeftUp() = 0;
+    // Presses and lets go the key of digit 1-9 (the main row's, which every
+    // game takes), into whatever window has the keyboard.
+    virtual void TypeDigit(int digit) = 0;
     // Input sent so far reaches the server before the wait starts.
     virtual void Wait(int milliseconds) = 0;
 
@@ -71,6 +74,7 @@ public:
     void MovePointer(TPoint) override {}
     void LeftDown() override {}
     void LeftUp() override {}
+    void TypeDigit(int) override {}
     void Wait(int) override {}
     bool CopyScreen(TPoint, Bitmap&) override { return false; }
 

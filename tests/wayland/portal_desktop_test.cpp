@@ -94,7 +94,7 @@ TEST_F(PortalDesktopTest, AsksOnceForPointerAndMonitorsInOneSession) {
     ASSERT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::JustGranted) << *desktop->InputProblem();
     EXPECT_EQ(Lines(portal.Calls()),
               Lines({R"(CreateSession {"handle_token": "devyatik2", "session_handle_token": "devyatik1"})",
-                     std::string("SelectDevices \"") + kSession + R"(" {"handle_token": "devyatik3", "types": 2})",
+                     std::string("SelectDevices \"") + kSession + R"(" {"handle_token": "devyatik3", "types": 3})",
                      std::string("SelectSources \"") + kSession +
                          R"(" {"handle_token": "devyatik4", "types": 1, "multiple": True, "cursor_mode": 4})",
                      std::string("Start \"") + kSession + R"(" "" {"handle_token": "devyatik5"})",
@@ -131,6 +131,29 @@ TEST_F(PortalDesktopTest, CarriesOutAMoveWithAbsoluteMovesAndTheLeftButton) {
                      motion + "dbus.Double(308.0) dbus.Double(415.0)", button + "1", button + "0",
                      motion + "dbus.Double(640.0) dbus.Double(20.0)"}));
     EXPECT_FALSE(desktop->InputProblem());
+}
+
+// A digit is typed as its keysym, pressed and let go; a session granted
+// without the keyboard types nothing and says why.
+TEST_F(PortalDesktopTest, TypesADigitOnlyWithTheKeyboardGranted) {
+    {
+        StandInPortal portal(R"({"granted_devices": 3})");
+        auto desktop = MakeDesktop();
+        ASSERT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::JustGranted);
+        portal.Forget();
+        desktop->TypeDigit(7);
+        const std::string key = std::string("NotifyKeyboardKeysym \"") + kSession + "\" {} 55 ";
+        EXPECT_EQ(Lines(portal.Calls()), Lines({key + "1", key + "0"}));
+        EXPECT_FALSE(desktop->InputProblem());
+    }
+    StandInPortal portal;
+    auto desktop = MakeDesktop();
+    ASSERT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::JustGranted);
+    portal.Forget();
+    desktop->TypeDigit(7);
+    for (const std::string& call : portal.Calls()) EXPECT_EQ(call.find("Keysym"), std::string::npos) << call;
+    ASSERT_TRUE(desktop->InputProblem());
+    EXPECT_NE(desktop->InputProblem()->find("не к клавиатуре"), std::string::npos);
 }
 
 TEST_F(PortalDesktopTest, SendsEachPointToTheMonitorHoldingItInThatMonitorsPixels) {
@@ -298,7 +321,7 @@ TEST_F(PortalDesktopTest, KeepsTheRestoreTokenWherePermissionsPersist) {
         auto desktop = MakeDesktop();
         ASSERT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::JustGranted);
         EXPECT_EQ(portal.Calls().at(1), std::string("SelectDevices \"") + kSession +
-                                            R"(" {"handle_token": "devyatik3", "types": 2, "persist_mode": 2})");
+                                            R"(" {"handle_token": "devyatik3", "types": 3, "persist_mode": 2})");
     }
     EXPECT_EQ(FileText(TokenFile()), "portal-mock-restore-token\n");
     struct stat status {};
@@ -310,7 +333,7 @@ TEST_F(PortalDesktopTest, KeepsTheRestoreTokenWherePermissionsPersist) {
     ASSERT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::JustGranted);
     EXPECT_EQ(portal.Calls().at(1),
               std::string("SelectDevices \"") + kSession +
-                  R"(" {"handle_token": "devyatik3", "types": 2, "persist_mode": 2, "restore_token": "portal-mock-restore-token"})");
+                  R"(" {"handle_token": "devyatik3", "types": 3, "persist_mode": 2, "restore_token": "portal-mock-restore-token"})");
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ public:
     void MovePointer(TPoint to) override { Timed([&] { Inner_.MovePointer(to); }); }
     void LeftDown() override { Timed([&] { Inner_.LeftDown(); }); }
     void LeftUp() override { Timed([&] { Inner_.LeftUp(); }); }
+    void TypeDigit(int digit) override { Timed([&] { Inner_.TypeDigit(digit); }); }
     void Wait(int milliseconds) override { Inner_.Wait(milliseconds); }
     bool CopyScreen(TPoint topLeft, Bitmap& into) override { return Inner_.CopyScreen(topLeft, into); }
 

@@ -29,7 +29,7 @@ object, read with dbusmock's own methods:
 
 The method is the bare portal name: CreateSession, SelectDevices,
 SelectSources, Start, NotifyPointerMotion, NotifyPointerMotionAbsolute,
-NotifyPointerButton, OpenPipeWireRemote. Each argument is one variant
+NotifyPointerButton, NotifyKeyboardKeysym, OpenPipeWireRemote. Each argument is one variant
 holding what was sent, options dictionaries (a{sv}) included; e.g. a
 NotifyPointerMotionAbsolute entry is [<o session>, <a{sv}>, <u stream>,
 <d x>, <d y>]. Close on a Session or a Request object is logged there too,
@@ -108,6 +108,7 @@ FAILED = 'org.freedesktop.DBus.Error.Failed'
 INVALID_ARGS = 'org.freedesktop.DBus.Error.InvalidArgs'
 PORTAL_FAILED = 'org.freedesktop.portal.Error.Failed'
 
+KEYBOARD = 1
 POINTER = 2
 ALL_DEVICES = 7
 
@@ -352,6 +353,13 @@ class Portal:
     def pointer_input(self, sender, session_handle, *_):
         self.pointer_session(sender, session_handle)
 
+    def keyboard_input(self, sender, session_handle, *_):
+        session = self.session(sender, session_handle)
+        if not session.started:
+            raise refuse(FAILED, 'Session is not started')
+        if not session.granted & KEYBOARD:
+            raise refuse(ACCESS_DENIED, 'Session does not have access to a keyboard device')
+
     def motion_absolute(self, sender, session_handle, _options, stream, _x, _y):
         session = self.pointer_session(sender, session_handle)
         if int(stream) not in session.stream_nodes:
@@ -404,6 +412,7 @@ def load(mock, parameters):
                 ('NotifyPointerMotion', 'oa{sv}dd', '', portal.pointer_input),
                 ('NotifyPointerMotionAbsolute', 'oa{sv}udd', '', portal.motion_absolute),
                 ('NotifyPointerButton', 'oa{sv}iu', '', portal.pointer_input),
+                ('NotifyKeyboardKeysym', 'oa{sv}iu', '', portal.keyboard_input),
         ]:
             portal.export(mock, REMOTE_DESKTOP, name, in_sig, impl, out_sig, logged_as=name)
 

@@ -24,6 +24,7 @@ void RecordingDesktop::MovePointer(TPoint to) {
 
 void RecordingDesktop::LeftDown() { log.push_back("down"); }
 void RecordingDesktop::LeftUp() { log.push_back("up"); }
+void RecordingDesktop::TypeDigit(int digit) { log.push_back("key " + std::to_string(digit)); }
 void RecordingDesktop::Wait(int milliseconds) { log.push_back("wait " + std::to_string(milliseconds)); }
 
 std::uint32_t RecordingDesktop::ScreenPixel(int x, int y) {

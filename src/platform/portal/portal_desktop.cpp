@@ -45,6 +45,10 @@ std::string PortalProblemText(const PortalError& error) {
                    "выключен переключатель «Разрешить удалённое взаимодействие» (в GNOME 43 он "
                    "выключен сразу).\n\n"
                    "Выберите уровень снова и включите его, прежде чем нажать «Дать доступ».";
+        case PortalFailure::KeyboardNotAllowed:
+            return "Рабочий стол дал доступ к мыши, но не к клавиатуре, а эта игра принимает цифру только "
+                   "с клавиатуры. Выберите уровень снова и разрешите в окне «Удалённый рабочий стол» и "
+                   "клавиатуру.";
         case PortalFailure::NothingShared:
             return "Рабочий стол дал доступ, но ни к одному монитору. Выберите уровень снова и отметьте "
                    "в окне «Удалённый рабочий стол» монитор с игрой.";
@@ -137,6 +141,12 @@ void PortalDesktop::Button(bool pressed) {
 void PortalDesktop::LeftDown() { Button(true); }
 
 void PortalDesktop::LeftUp() { Button(false); }
+
+void PortalDesktop::TypeDigit(int digit) {
+    if (digit < 1 || digit > 9 || !Connected()) return;
+    const std::uint32_t keysym = 0x30u + static_cast<std::uint32_t>(digit);  // XK_1..XK_9
+    if (!Session_->Key(keysym, true) || !Session_->Key(keysym, false)) NoteInputFailure();
+}
 
 // A click that did not reach the desktop must not pass for one that did:
 // the next command finds the problem and the session gone, and asks anew.

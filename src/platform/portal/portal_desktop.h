@@ -38,6 +38,7 @@ public:
     void MovePointer(TPoint to) override;
     void LeftDown() override;
     void LeftUp() override;
+    void TypeDigit(int digit) override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
     std::optional<TRect> MonitorAt(TPoint point) override;

@@ -22,6 +22,7 @@ constexpr const char* kRequest = "org.freedesktop.portal.Request";
 constexpr const char* kSession = "org.freedesktop.portal.Session";
 
 // Bits and codes of the portal's interfaces.
+constexpr std::uint32_t kKeyboardDevice = 1;
 constexpr std::uint32_t kPointerDevice = 2;
 constexpr std::uint32_t kMonitorSource = 1;
 constexpr std::uint32_t kCursorAsMetadata = 4;
@@ -230,11 +231,15 @@ std::unique_ptr<PortalSession> PortalSession::Open(PortalError& error) {
                            "GetNameOwner", &busError.Error, &reply.Message, "s", kPortal) < 0 ||
         sd_bus_message_read(reply.Message, "s", &owner) < 0)
         return fail({PortalFailure::NoPortal, busError.Text()});
-    return std::unique_ptr<PortalSession>(new PortalSession(bus, owner, version));
+    return std::unique_ptr<PortalSession>(new PortalSession(bus, owner, version, (devices & kKeyboardDevice) != 0));
 }
 
-PortalSession::PortalSession(sd_bus* bus, std::string portalOwner, std::uint32_t remoteDesktopVersion)
-    : Bus_(bus), PortalOwner_(std::move(portalOwner)), RemoteDesktopVersion_(remoteDesktopVersion) {
+PortalSession::PortalSession(sd_bus* bus, std::string portalOwner, std::uint32_t remoteDesktopVersion,
+                             bool offersKeyboard)
+    : Bus_(bus),
+      PortalOwner_(std::move(portalOwner)),
+      RemoteDesktopVersion_(remoteDesktopVersion),
+      OffersKeyboard_(offersKeyboard) {
     const char* unique = nullptr;
     if (sd_bus_get_unique_name(Bus_, &unique) >= 0 && unique != nullptr) SenderPart_ = SenderPart(unique);
 }
@@ -365,7 +370,8 @@ PortalSession::Outcome PortalSession::Start(std::string_view restoreToken, const
         steps << sd_bus_message_append(m, "o", SessionPath_.c_str())
               << sd_bus_message_open_container(m, 'a', "{sv}")
               << sd_bus_message_append(m, "{sv}", "handle_token", "s", requestToken.c_str())
-              << sd_bus_message_append(m, "{sv}", "types", "u", kPointerDevice);
+              << sd_bus_message_append(m, "{sv}", "types", "u",
+                                       kPointerDevice | (OffersKeyboard_ ? kKeyboardDevice : 0u));
         // Kept permissions came with version 2; older portals refuse the keys.
         if (RemoteDesktopVersion_ >= 2) {
             steps << sd_bus_message_append(m, "{sv}", "persist_mode", "u", kPersistUntilRevoked);
@@ -408,6 +414,9 @@ PortalSession::Outcome PortalSession::Start(std::string_view restoreToken, const
         return sd_bus_message_skip(v, "v");
     });
     if (newToken != nullptr) grant.RestoreToken = newToken;
+    // Without the keyboard, games that take a typed digit cannot be played,
+    // but the pointer's work still can: not a reason to fail the session.
+    HasKeyboard_ = (devices & kKeyboardDevice) != 0;
     if ((devices & kPointerDevice) == 0) {
         error = {PortalFailure::PointerNotAllowed, {}};
         return failed();
@@ -459,6 +468,17 @@ bool PortalSession::MovePointer(std::uint32_t node, double x, double y) {
 bool PortalSession::LeftButton(bool pressed) {
     return Input("NotifyPointerButton", [&](sd_bus_message* m, const std::string&) {
         return sd_bus_message_append(m, "oa{sv}iu", SessionPath_.c_str(), 0, kLeftButton, pressed ? 1u : 0u);
+    });
+}
+
+bool PortalSession::Key(std::uint32_t keysym, bool pressed) {
+    if (!HasKeyboard_) {
+        LastError_ = {PortalFailure::KeyboardNotAllowed, {}};
+        return false;
+    }
+    return Input("NotifyKeyboardKeysym", [&](sd_bus_message* m, const std::string&) {
+        return sd_bus_message_append(m, "oa{sv}iu", SessionPath_.c_str(), 0, static_cast<std::int32_t>(keysym),
+                                     pressed ? 1u : 0u);
     });
 }
 

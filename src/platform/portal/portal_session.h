@@ -25,6 +25,7 @@ enum class PortalFailure {
     NoScreenCast,      // or share a monitor with the cursor's place
     Refused,           // the consent dialog was refused or closed
     PointerNotAllowed, // granted, but without the pointer
+    KeyboardNotAllowed, // granted without the keyboard, and a game needs a typed digit
     NothingShared,     // granted, but no monitor
     Broken,            // a call failed or the desktop ended the session
 };
@@ -68,6 +69,9 @@ public:
     // Input on a started session: false when the call failed.
     bool MovePointer(std::uint32_t node, double x, double y);
     bool LeftButton(bool pressed);
+    // A key press or release by its X keysym; false when the call failed or
+    // the session has no keyboard.
+    bool Key(std::uint32_t keysym, bool pressed);
     // Handles what the bus has sent; false once the session has ended.
     bool Alive();
     const PortalError& LastError() const { return LastError_; }
@@ -78,7 +82,7 @@ private:
     using Arguments = std::function<int(sd_bus_message* call, const std::string& token)>;
     struct Answer;
 
-    PortalSession(sd_bus* bus, std::string portalOwner, std::uint32_t remoteDesktopVersion);
+    PortalSession(sd_bus* bus, std::string portalOwner, std::uint32_t remoteDesktopVersion, bool offersKeyboard);
     bool Call(const char* interface, const char* method, const Arguments& arguments, PortalError& error,
               sd_bus_message** reply = nullptr);
     // A call answered through a request object: the answer's code and
@@ -93,6 +97,8 @@ private:
     std::string PortalOwner_;
     std::string SenderPart_;
     std::uint32_t RemoteDesktopVersion_;
+    bool OffersKeyboard_;
+    bool HasKeyboard_ = false;
     std::string SessionPath_;
     sd_bus_slot* ClosedWatch_ = nullptr;
     bool Ended_ = false;

@@ -151,6 +151,19 @@ void WinDesktop::MovePointer(TPoint to) { SetCursorPos(to.X, to.Y); }
 void WinDesktop::LeftDown() { SendButton(MOUSEEVENTF_LEFTDOWN); }
 void WinDesktop::LeftUp() { SendButton(MOUSEEVENTF_LEFTUP); }
 
+void WinDesktop::TypeDigit(int digit) {
+    if (digit < 1 || digit > 9) return;
+    // The main row's key as a virtual key: games read WM_KEYDOWN, and
+    // TranslateMessage makes the WM_CHAR for those that read characters.
+    INPUT keys[2]{};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = static_cast<WORD>('0' + digit);
+    }
+    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
 void WinDesktop::Wait(int milliseconds) {
     // SendInput has put the events into the system's input stream before it
     // returns, so unlike on X there is nothing to flush before sleeping.

@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 #include "screen_area.h"
@@ -85,6 +86,16 @@ void X11Desktop::Button(bool pressed) {
 
 void X11Desktop::LeftDown() { Button(true); }
 void X11Desktop::LeftUp() { Button(false); }
+
+void X11Desktop::TypeDigit(int digit) {
+    if (!hasXTest_ || digit < 1 || digit > 9) return;
+    // Whichever key the server's keyboard map gives the digit's keysym.
+    const KeyCode code = XKeysymToKeycode(display_, static_cast<KeySym>(XK_0 + digit));
+    if (code == 0) return;
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XFlush(display_);
+}
 
 void X11Desktop::Wait(int milliseconds) {
     // The click must have reached the server, and so the game, before the
