@@ -47,6 +47,9 @@ public:
     // Presses and lets go the key of digit 1-9 (the main row's, which every
     // game takes), into whatever window has the keyboard.
     virtual void TypeDigit(int digit) = 0;
+    // Gives the keyboard to the top-level window under `point`, where the
+    // desktop lets a program do that (X11, Windows); elsewhere nothing.
+    virtual void ActivateWindowAt(TPoint /*point*/) {}
     // Input sent so far reaches the server before the wait starts.
     virtual void Wait(int milliseconds) = 0;
 

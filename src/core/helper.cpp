@@ -1,6 +1,8 @@
 #include "helper.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "board_finder.h"
@@ -63,7 +65,8 @@ Bitmap Cut(const Bitmap& from, TPoint origin, TPoint corner, int width, int heig
 
 THelper::THelper() : THelper(NoDesktop()) {}
 
-THelper::THelper(Desktop& desktop) : FDesktop(&desktop), FBoardPlace(BoardPlace::Lattice({0, 0}, kCellPitch)) {
+THelper::THelper(Desktop& desktop)
+    : FDesktop(&desktop), FEntry(desktop), FBoardPlace(BoardPlace::Lattice({0, 0}, kCellPitch)) {
     ClearMap();
 }
 
@@ -76,12 +79,14 @@ bool THelper::GrabScreenArea() {
     FMapRect = {corner.X, corner.Y, corner.X + kCaptureSize, corner.Y + kCaptureSize};
     FBoardPlace = BoardPlace::Lattice(corner, kCellPitch);
     FReading.reset();
+    FBoardSource = BoardSource::None;
 
     const TRect area = SearchArea(*FDesktop, pointer);
     const TPoint origin{area.Left, area.Top};
     Bitmap screen;
     screen.Resize(area.Right - area.Left, area.Bottom - area.Top);
     if (!FDesktop->CopyScreen(origin, screen)) return false;
+    FPrepared = true;
 
     if (const auto found = FindBoard(screen, TPoint{pointer.X - origin.X, pointer.Y - origin.Y})) {
         FBoardPlace = found->Place.Shifted(origin);
@@ -89,10 +94,16 @@ bool THelper::GrabScreenArea() {
         FBMP = Cut(screen, origin, {FMapRect.Left, FMapRect.Top}, FMapRect.Right - FMapRect.Left + 1,
                    FMapRect.Bottom - FMapRect.Top + 1);
         FReading = found->Reading;
+        const TRect rect = FBoardPlace.Rect();
+        const bool onLattice = std::abs(FBoardPlace.Pitch() - kCellPitch) < 0.5 &&
+                               std::abs(rect.Left - corner.X) <= 1 && std::abs(rect.Top - corner.Y) <= 1;
+        FBoardSource = onLattice ? BoardSource::Lattice : BoardSource::Found;
+        FEntry.SetBoard(FBoardPlace);
         return true;
     }
     FBMP = Cut(screen, origin, corner, kCaptureSize, kCaptureSize);
     FReading = ReadBoard(FBMP);
+    if (FReading) FBoardSource = BoardSource::Corner;
     return true;
 }
 
@@ -167,7 +178,54 @@ bool THelper::Solved() const {
     return true;
 }
 
+std::optional<BoardReading> THelper::FollowGame() {
+    std::optional<BoardReading> game = FEntry.ReadGame();
+    // A doubtful reading is no reason to drop this board; the move's check
+    // passes over the doubtful cells.
+    if (game && game->DoubtfulCount() == 0 && game->Cells != FMap) {
+        SetCells(game->Cells);
+        FFollowedGame = true;
+    }
+    return game;
+}
+
+void THelper::CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameBefore) {
+    EntryOutcome outcome;
+    if (FBoardSource == BoardSource::Found) {
+        outcome = FEntry.Enter(FAutomaticLevel, cell, FCellInfo.Value, gameBefore);
+    } else {
+        // The board of 53-px cells at the pointer's corner gets the clicks
+        // and waits it was always given; a found one is checked as well.
+        CarryOut(PlanMove(FAutomaticLevel, FBoardPlace, cell, FCellInfo.Value), *FDesktop);
+        if (FBoardSource == BoardSource::Lattice && FAutomaticLevel == TAutomaticLevel::alLevel3)
+            outcome = FEntry.Check(cell, FCellInfo.Value, gameBefore);
+    }
+    if (outcome.Result != EntryOutcome::Kind::NotLanded) return;
+    SetCellValue(cell, 0);
+    FMoveProblem = outcome.Problem;
+    FAutomaticLevel = TAutomaticLevel::alNone;
+}
+
 void THelper::Run() {
+    FMoveProblem.reset();
+    FFollowedGame = false;
+    std::optional<BoardReading> gameBefore;
+    if (FAutomaticLevel != TAutomaticLevel::alNone) {
+        // Clicks at a place no capture has shown to hold a board would land
+        // on whatever is there.
+        if (FBoardSource == BoardSource::None) {
+            FMoveProblem = FPrepared ? "На последнем снимке «Координаты» не найдено поле игры, поэтому ход не "
+                                       "сделан. Поставьте указатель на поле игры и нажмите «Координаты» снова."
+                                     : "Сначала поставьте указатель на поле игры и нажмите «Координаты»: без "
+                                       "этого неизвестно, где делать ход.";
+            FAutomaticLevel = TAutomaticLevel::alNone;
+            FCellInfo = cNO_MOVE;
+            FStepDeduction = Deduction::None;
+            return;
+        }
+        if (FBoardSource != BoardSource::Corner) gameBefore = FollowGame();
+    }
+
     // The seven deductions in their fixed order (kSearchOrder); each runs
     // only while all before it found nothing. Direct calls, so that the hot
     // path inlines.
@@ -191,8 +249,7 @@ void THelper::Run() {
     }
     FCellInfo.Point = {static_cast<std::int16_t>(result.X), static_cast<std::int16_t>(result.Y)};
     FCellInfo.Value = FMap[CellIndex(result.X, result.Y)];
-    if (FAutomaticLevel != TAutomaticLevel::alNone)
-        CarryOut(PlanMove(FAutomaticLevel, FBoardPlace, result, FCellInfo.Value), *FDesktop);
+    if (FAutomaticLevel != TAutomaticLevel::alNone) CarryOutMove(result, gameBefore);
 }
 
 }  // namespace devyatik

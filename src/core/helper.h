@@ -13,6 +13,7 @@
 #include "deduction.h"
 #include "desktop.h"
 #include "geometry.h"
+#include "move_entry.h"
 #include "search_index.h"
 #include "units.h"
 
@@ -52,7 +53,17 @@ public:
     // Makes one move: the first find of the seven deductions in their fixed
     // order is written into the board and recorded as Step(); then the move
     // is carried out with the mouse as far as AutomaticLevel() says.
+    //
+    // With automation on, a board the capture found in a game is read first,
+    // and taken when it differs from this one (FollowedGame()); at level 3
+    // the move is checked in the game. A move that cannot be carried out
+    // (no board was captured) or did not land is taken back out of the
+    // board: MoveProblem() then says why and the level is back to none.
     void Run();
+    const std::optional<std::string>& MoveProblem() const { return FMoveProblem; }
+    bool FollowedGame() const { return FFollowedGame; }
+    // Whether "Координаты" has copied the screen at least once.
+    bool Prepared() const { return FPrepared; }
 
     // Throw std::out_of_range for a coordinate outside 0-8 or a value above 9.
     std::uint8_t GetCellValue(TPoint value) const;
@@ -83,8 +94,18 @@ public:
 private:
     friend struct THelperProbe;  // lets the tests call single deductions
 
+    // What the last capture gave the mouse to work with.
+    enum class BoardSource {
+        None,     // nothing: no move may be carried out
+        Corner,   // a board of 53-px cells read from the pointer's corner
+        Lattice,  // a board found, lying where the pointer said a 53-px board would
+        Found,    // a board found elsewhere or of another size
+    };
+
     void ClearMap();
     bool GrabScreenArea();
+    std::optional<BoardReading> FollowGame();
+    void CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameBefore);
     void Place(int cell, int digit);
 
     void FindLoneCell(int firstUnit, TPoint& result);
@@ -99,6 +120,11 @@ private:
     void FindSingleCandidate(TPoint& result);
 
     Desktop* FDesktop;
+    MoveEntry FEntry;
+    BoardSource FBoardSource = BoardSource::None;
+    bool FPrepared = false;
+    std::optional<std::string> FMoveProblem;
+    bool FFollowedGame = false;
     TAutomaticLevel FAutomaticLevel = TAutomaticLevel::alNone;
     TRect FMapRect = cEMPTY_RECT;
     devyatik::BoardPlace FBoardPlace;

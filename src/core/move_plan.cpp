@@ -23,22 +23,14 @@ MovePlan PlanMove(TAutomaticLevel level, const BoardPlace& board, TPoint cell, i
 
     // Halfway between the cell's lines: on 53-px cells from the corner, the
     // corner + 53 per cell + 26.
-    TPoint target = board.CellCentre(cell.X, cell.Y);
     plan.Add({A::SavePointer});
-    plan.Add({A::MoveTo, target});
+    plan.Add({A::MoveTo, board.CellCentre(cell.X, cell.Y)});
     if (level == TAutomaticLevel::alLevel1) return plan;
 
     plan.Add({A::LeftDown});
     plan.Add({A::LeftUp});
     plan.Add({A::Wait, {}, kPickerWait});
-    if (cell.Y == 0)
-        target.Y += kTopRowShift;
-    else if (cell.Y == 8)
-        target.Y -= kBottomRowShift;
-    const TPoint offset = DigitOffset(digit);
-    target.X += offset.X;
-    target.Y += offset.Y;
-    plan.Add({A::MoveTo, target});
+    plan.Add({A::MoveTo, PickerPoint(board, cell, digit)});
     plan.Add({A::Wait, {}, kPickerWait});
     if (level == TAutomaticLevel::alLevel2) return plan;
 
@@ -46,6 +38,16 @@ MovePlan PlanMove(TAutomaticLevel level, const BoardPlace& board, TPoint cell, i
     plan.Add({A::LeftUp});
     plan.Add({A::RestorePointer});
     return plan;
+}
+
+TPoint PickerPoint(const BoardPlace& board, TPoint cell, int digit) {
+    TPoint target = board.CellCentre(cell.X, cell.Y);
+    if (cell.Y == 0)
+        target.Y += kTopRowShift;
+    else if (cell.Y == 8)
+        target.Y -= kBottomRowShift;
+    const TPoint offset = DigitOffset(digit);
+    return {target.X + offset.X, target.Y + offset.Y};
 }
 
 void CarryOut(const MovePlan& plan, Desktop& desktop) {

@@ -45,6 +45,9 @@ inline constexpr int kPickerWait = 400;     // ms, after each of the two steps
 // The cell's centre comes from the board's own lines, wherever they were
 // found; a rectangle alone stands for a board of 53-px cells from its corner.
 MovePlan PlanMove(TAutomaticLevel level, const BoardPlace& board, TPoint cell, int digit);
+
+// Where the plan clicks the digit in the picker it expects beside the cell.
+TPoint PickerPoint(const BoardPlace& board, TPoint cell, int digit);
 MovePlan PlanMove(TAutomaticLevel level, TRect mapRect, TPoint cell, int digit);
 
 // Runs the plan's steps in order; nothing is checked, as nothing can be.

@@ -186,6 +186,14 @@ void TfrmMain::AddMove(std::string_view text, std::string_view hint) {
 
 void TfrmMain::SelectAutomaticLevel(int index) { cmbAutomaticLevel->setCurrentIndex(index); }
 
+// In the title, so that the line needs no room of its own in the window.
+void TfrmMain::ShowStatus(std::string_view text) {
+    setWindowTitle(text.empty() ? FromUtf8(kWindowTitle) : FromUtf8(kWindowTitle) + QStringLiteral(" — ") + FromUtf8(text));
+}
+
+// The click into the game took the keyboard with it.
+void TfrmMain::TakeKeyboardBack() { activateWindow(); }
+
 // Input waits in the queue meanwhile, as behind a modal dialog; a window
 // closed meanwhile ends the wait.
 bool TfrmMain::KeepResponsive() {

@@ -62,6 +62,8 @@ private:
     void ClearMoves() override;
     void AddMove(std::string_view text, std::string_view hint) override;
     void SelectAutomaticLevel(int index) override;
+    void ShowStatus(std::string_view text) override;
+    void TakeKeyboardBack() override;
     bool KeepResponsive() override;
 
     void ShowDoubts(const QString& doubts, QLineEdit* edit);

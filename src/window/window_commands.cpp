@@ -74,8 +74,17 @@ void WindowCommands::MakeMove() {
             if (ConnectDesktop() == Desktop::Connection::Abandoned) return;
             if (AutomationLost("Автоматизация недоступна, ход не сделан.\n\n")) return;
         }
+        const bool automated = Helper_.AutomaticLevel() != TAutomaticLevel::alNone;
         Helper_.Run();
         RefreshMap();
+        if (automated) View_.TakeKeyboardBack();
+        View_.ShowStatus(Helper_.FollowedGame() ? "Доска взята из игры: в игре были ходы, которых здесь не было."
+                                                : "");
+        if (const auto& problem = Helper_.MoveProblem()) {
+            View_.SelectAutomaticLevel(0);
+            View_.ShowMessage(MessageKind::Notice, *problem);
+            return;
+        }
         const TCellInfo step = Helper_.Step();
         if (step.Point.x < 0) return;
         View_.AddMove(MoveText(step), DeductionHint(Helper_.StepDeduction()));
@@ -98,6 +107,15 @@ void WindowCommands::ChooseAutomaticLevel(int levelIndex) {
                 View_.SelectAutomaticLevel(0);
                 Helper_.SetAutomaticLevel(0);
                 View_.ShowMessage(MessageKind::Notice, "Автоматизация недоступна.\n\n" + *problem);
+                return;
+            }
+            // Without a capture there is no board to click on.
+            if (!Helper_.Prepared()) {
+                View_.SelectAutomaticLevel(0);
+                Helper_.SetAutomaticLevel(0);
+                View_.ShowMessage(MessageKind::Notice,
+                                  "Сначала поставьте указатель на поле игры и нажмите «Координаты»: без этого "
+                                  "неизвестно, где делать ходы.");
                 return;
             }
         }

@@ -40,6 +40,11 @@ public:
     // the list's change handler.
     virtual void AddMove(std::string_view text, std::string_view hint) = 0;
     virtual void SelectAutomaticLevel(int index) = 0;
+    // A line that needs no click (the window's title or status line).
+    virtual void ShowStatus(std::string_view /*text*/) {}
+    // The keyboard back to the window after a move went into a game, where
+    // the desktop allows it, so that the next key press is the window's.
+    virtual void TakeKeyboardBack() {}
     // Called every few milliseconds while the desktop waits for the user to
     // answer its own dialog (a consent dialog): the window keeps painting
     // and takes no input. False once the window has been closed.

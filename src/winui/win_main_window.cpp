@@ -401,4 +401,14 @@ void WinMainWindow::SelectAutomaticLevel(int index) {
     SendMessageW(Control("cmbAutomaticLevel"), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+// In the title, so that the line needs no room of its own in the window.
+void WinMainWindow::ShowStatus(std::string_view text) {
+    const std::string title = text.empty() ? std::string(kWindowTitle) : std::string(kWindowTitle) + " — " + std::string(text);
+    SetWindowTextW(window_, Wide(title).c_str());
+}
+
+// The click into the game took the keyboard with it; this program had the
+// last input, so Windows lets it take the foreground back.
+void WinMainWindow::TakeKeyboardBack() { SetForegroundWindow(window_); }
+
 }  // namespace devyatik

@@ -59,6 +59,8 @@ private:
     void ClearMoves() override;
     void AddMove(std::string_view text, std::string_view hint) override;
     void SelectAutomaticLevel(int index) override;
+    void ShowStatus(std::string_view text) override;
+    void TakeKeyboardBack() override;
 
     HINSTANCE instance_;
     Desktop& desktop_;

@@ -115,26 +115,36 @@ TEST(Prepare, AFailedCopyKeepsThePictureButTakesTheRectangle) {
     EXPECT_EQ(helper.BMP().Pixel(0, 0), RecordingDesktop::ScreenPixel(547, 300));
 }
 
-TEST(Run, CarriesTheMoveOutOnlyWhenOneIsFound) {
+// A screen of noise holds no board: at any level above none the move is not
+// made, here or with the mouse, and the level goes back to none with a
+// reason; without automation the move is made here as always. Before any
+// capture a level is refused the same way.
+TEST(Run, MakesNoMoveWhereNoBoardWasCaptured) {
     const std::string oneHole =
         "0" "34678912672195348198342567859761423426853791713924856961537284287419635345286179";
-    for (const std::uint8_t level : {0, 1, 2, 3}) {
-        RecordingDesktop desktop({600, 300});
-        THelper helper(desktop);
-        helper.Prepare();
-        helper.SetAutomaticLevel(level);
-        helper.SetDigitMap(std::string_view(oneHole));
-        desktop.log.clear();
-        helper.Run();
-        const MovePlan plan = PlanMove(helper.AutomaticLevel(), helper.MapRect(), {0, 0}, 5);
-        EXPECT_EQ(desktop.log.size(), plan.size()) << int(level);
-        if (level >= 1) {
-            EXPECT_EQ(desktop.log[1], "move 573,326");
+    for (const bool captured : {true, false}) {
+        for (const std::uint8_t level : {0, 1, 2, 3}) {
+            RecordingDesktop desktop({600, 300});
+            THelper helper(desktop);
+            if (captured) helper.Prepare();
+            helper.SetAutomaticLevel(level);
+            helper.SetDigitMap(std::string_view(oneHole));
+            desktop.log.clear();
+            helper.Run();
+            EXPECT_TRUE(desktop.log.empty()) << int(level);
+            if (level == 0) {
+                EXPECT_FALSE(helper.MoveProblem());
+                EXPECT_EQ(helper.Step().Value, 5);
+                continue;
+            }
+            ASSERT_TRUE(helper.MoveProblem()) << int(level);
+            EXPECT_NE(helper.MoveProblem()->find(captured ? "не найдено поле игры" : "«Координаты»"),
+                      std::string::npos)
+                << *helper.MoveProblem();
+            EXPECT_EQ(helper.Step(), cNO_MOVE);
+            EXPECT_EQ(helper.GetCellValue({0, 0}), 0);
+            EXPECT_EQ(helper.AutomaticLevel(), TAutomaticLevel::alNone);
         }
-        desktop.log.clear();
-        helper.Run();  // the board is full now: no move, no mouse
-        EXPECT_TRUE(desktop.log.empty()) << int(level);
-        EXPECT_EQ(helper.Step(), cNO_MOVE);
     }
 }
 

@@ -312,9 +312,10 @@ private slots:
 
     // Picking a move in the list sets the level again from the level list.
     void levelFollowsTheLevelList() {
-        RecordingDesktop desktop;
-        TfrmMain w(desktop);
+        GameOnScreen game(kPuzzle);
+        TfrmMain w(game.desktop);
         w.show();
+        w.btn2->click();
         w.cmbAutomaticLevel->setCurrentIndex(2);
         emit w.cmbAutomaticLevel->activated(2);
         QCOMPARE(w.Helper().AutomaticLevel(), TAutomaticLevel::alLevel2);
@@ -339,24 +340,42 @@ private slots:
     }
 
     // The only empty cell is (0, 0), digit 5; the board was captured with
-    // the pointer at (600, 300) and "Сделать ход" is pressed with it at (900, 40).
+    // the pointer at (600, 300), on the game's board of 53-px cells, and
+    // "Сделать ход" is pressed with it at (900, 40). The game shows the
+    // digit once its picker is clicked, and the check sees it at once.
     void aMoveAtEachLevelMakesExactlyItsCalls() {
         QFETCH(int, level);
         QFETCH(QStringList, calls);
+        const QString full = QStringLiteral("534678912672195348198342567859761423426853791713924856961537284287419635345286179");
+        const QString oneHole = QString(full).replace(0, 1, u'0');
         RecordingDesktop desktop({600, 300});
+        desktop.picture = GameBoardPicture(oneHole);
+        desktop.pictureAt = {600 - 53 - 40, 300 - 40};
+        int clicks = 0;
+        desktop.onLeftUp = [&] {
+            if (++clicks == 2) desktop.picture = GameBoardPicture(full);
+        };
         TfrmMain w(desktop);
         w.show();
         w.btn2->click();
         w.cmbAutomaticLevel->setCurrentIndex(level);
         emit w.cmbAutomaticLevel->activated(level);
-        LoadThroughInputBox(w, QStringLiteral("0346789126721953481983425678597614234268537917139248569615372842874196353452861"
-                                              "79"));
+        LoadThroughInputBox(w, oneHole);
         desktop.log.clear();
         desktop.pointer = {900, 40};
         w.btn3->click();
+        // The mouse's steps as they always were; the game's board is copied
+        // once before the move is found, and at level 3 once more to check it.
         QStringList seen;
-        for (const auto& line : desktop.log) seen << QString::fromStdString(line);
-        QCOMPARE(seen, calls);
+        int copies = 0;
+        for (const auto& line : desktop.log) {
+            if (line.starts_with("copy "))
+                ++copies;
+            else
+                seen << QString::fromStdString(line);
+        }
+        QCOMPARE(seen.join(u'|'), calls.join(u'|'));
+        QCOMPARE(copies, level == 0 ? 0 : level == 3 ? 2 : 1);
         QCOMPARE(w.cmbSteps->currentText(), QStringLiteral("Ячейка: 1x1, Цифра: 5"));
     }
 
@@ -539,22 +558,50 @@ private slots:
         QCOMPARE(w.Panels().size(), std::size_t(81));
     }
 
-    // A level chosen before any capture: cells are measured from the
-    // screen's top-left corner, as the board's place is still (0, 0).
-    void aLevelWithoutACaptureMeasuresFromTheScreenCorner() {
+    // A level chosen before any capture would click at the screen's corner:
+    // it is refused, and the move is then made here only.
+    void aLevelBeforeAnyCaptureIsRefused() {
         RecordingDesktop desktop({700, 500});
         TfrmMain w(desktop);
+        QString shown;
+        AnswerNextModal([&](QWidget* box) {
+            shown = qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->accept();
+        });
         w.cmbAutomaticLevel->setCurrentIndex(1);
         emit w.cmbAutomaticLevel->activated(1);
-        // Only (3, 2) is empty.
-        QString board = QStringLiteral("534678912672195348198342567859761423426853791713924856961537284287419635345286179");
-        const QChar digit = board[2 * 9 + 3];
-        board[2 * 9 + 3] = u'0';
-        LoadThroughInputBox(w, board);
+        QVERIFY(shown.contains(QStringLiteral("«Координаты»")));
+        QCOMPARE(w.cmbAutomaticLevel->currentIndex(), 0);
+        QCOMPARE(w.Helper().AutomaticLevel(), TAutomaticLevel::alNone);
+        LoadThroughInputBox(w, kPuzzle);
         desktop.log.clear();
         w.btn3->click();
-        QCOMPARE(desktop.log, (std::vector<std::string>{"pointer 700,500", "move 185,132"}));
-        QCOMPARE(w.Helper().GetCellValue({3, 2}), std::uint8_t(digit.digitValue()));
+        QVERIFY(desktop.log.empty());
+        QCOMPARE(w.cmbSteps->count(), 1);
+    }
+
+    // A capture that found no board: a level may be chosen, but the move
+    // is not made, here or there, and the level goes back with a message.
+    void aMoveWithoutABoardOnTheCaptureIsNotMade() {
+        RecordingDesktop desktop({700, 500});
+        TfrmMain w(desktop);
+        w.btn2->click();
+        w.cmbAutomaticLevel->setCurrentIndex(3);
+        emit w.cmbAutomaticLevel->activated(3);
+        QCOMPARE(w.Helper().AutomaticLevel(), TAutomaticLevel::alLevel3);
+        LoadThroughInputBox(w, kPuzzle);
+        QString shown;
+        AnswerNextModal([&](QWidget* box) {
+            shown = qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->accept();
+        });
+        desktop.log.clear();
+        w.btn3->click();
+        QVERIFY(shown.contains(QStringLiteral("не найдено поле игры")));
+        QCOMPARE(desktop.log, (std::vector<std::string>{}));
+        QCOMPARE(w.cmbSteps->count(), 0);
+        QCOMPARE(BoardDigits(w), kPuzzle);
+        QCOMPARE(w.cmbAutomaticLevel->currentIndex(), 0);
     }
 };
 

@@ -49,6 +49,7 @@ private slots:
         TfrmMain w(*desktop);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.btn2->click();  // a level needs a capture to know where to click
         QString shown;
         AcceptNextMessage(&shown);
         w.cmbAutomaticLevel->setCurrentIndex(3);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "image_file.h"
+
 #include "portal_desktop.h"
 #include "stand_in_portal.h"
 #include "window_commands.h"
@@ -35,21 +37,31 @@ public:
     int KeptResponsive = 0;
 };
 
-// Pictures of one plain colour and a pointer resting at one place.
+// A game's board of 53-px cells on a white screen, its corner at
+// (247, 200), and a pointer resting one cell right of it.
 class StillScreen final : public MonitorFrames {
 public:
-    explicit StillScreen(std::vector<SharedMonitor> monitors) : Monitors_(std::move(monitors)) {}
+    explicit StillScreen(std::vector<SharedMonitor> monitors)
+        : Monitors_(std::move(monitors)), Board_(LoadImageFile(DEVYATIK_CAPTURES_DIR "/standin-plain.png")) {}
     std::vector<SharedMonitor> Monitors() override { return Monitors_; }
     bool WaitForFirstFrames(int) override { return true; }
-    bool Copy(TPoint, Bitmap& into) override {
-        std::fill(into.Pixels.begin(), into.Pixels.end(), 0xFFFFFFFFu);
+    bool Copy(TPoint topLeft, Bitmap& into) override {
+        for (int y = 0; y < into.Height; ++y)
+            for (int x = 0; x < into.Width; ++x) {
+                const int bx = topLeft.X + x - kCorner.X, by = topLeft.Y + y - kCorner.Y;
+                const bool onBoard = bx >= 0 && by >= 0 && bx < Board_.Width && by < Board_.Height;
+                into.Pixels[static_cast<std::size_t>(y * into.Width + x)] = onBoard ? Board_.Pixel(bx, by) : 0xFFFFFFFFu;
+            }
         return true;
     }
     std::optional<TPoint> Pointer() override { return TPoint{300, 200}; }
     std::optional<std::string> Problem() override { return std::nullopt; }
 
+    static constexpr TPoint kCorner{247, 200};
+
 private:
     std::vector<SharedMonitor> Monitors_;
+    Bitmap Board_;
 };
 
 class WindowOnPortalTest : public testing::Test {
@@ -88,13 +100,23 @@ TEST_F(WindowOnPortalTest, TheCaptureThatStartsTheSessionAsksForTheNextOne) {
     EXPECT_EQ(Commands_.Helper().MapRect().Left, 300 - 53);
 }
 
-constexpr const char* kBoard = "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
+// The board StillScreen shows.
+constexpr const char* kBoard = "534070000600195040198000060800060003400853001700020006060000280000419605300080079";
+
+// Through the desktop's dialog (the first capture asks, the second copies)
+// to a capture that found the board.
+void CaptureTheBoard(WindowCommands& commands, RecordingView& view) {
+    commands.Capture();
+    commands.Capture();
+    view.Messages.clear();
+}
 
 // Access revoked between moves and not to be had again: the move is not
 // made here either, so the two boards stay alike, and the level goes back
 // to none.
 TEST_F(WindowOnPortalTest, AMoveTheMouseCannotMakeIsNotMadeHereEither) {
     auto portal = std::make_unique<StandInPortal>();
+    CaptureTheBoard(Commands_, View_);
     Commands_.Helper().SetDigitMap(std::string_view(kBoard));
     Commands_.ChooseAutomaticLevel(3);
     ASSERT_EQ(Commands_.Helper().AutomaticLevel(), TAutomaticLevel::alLevel3);
@@ -114,6 +136,7 @@ TEST_F(WindowOnPortalTest, AMoveTheMouseCannotMakeIsNotMadeHereEither) {
 // Revoked, then allowed again: the next move asks and goes ahead.
 TEST_F(WindowOnPortalTest, AMoveAfterRevokedAccessAsksAgain) {
     StandInPortal portal;
+    CaptureTheBoard(Commands_, View_);
     Commands_.Helper().SetDigitMap(std::string_view(kBoard));
     Commands_.ChooseAutomaticLevel(2);
     portal.CloseSession(portal.SessionPath());

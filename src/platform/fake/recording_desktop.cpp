@@ -23,8 +23,14 @@ void RecordingDesktop::MovePointer(TPoint to) {
 }
 
 void RecordingDesktop::LeftDown() { log.push_back("down"); }
-void RecordingDesktop::LeftUp() { log.push_back("up"); }
+void RecordingDesktop::LeftUp() {
+    log.push_back("up");
+    if (onLeftUp) onLeftUp();
+}
 void RecordingDesktop::TypeDigit(int digit) { log.push_back("key " + std::to_string(digit)); }
+void RecordingDesktop::ActivateWindowAt(TPoint point) {
+    log.push_back("activate " + std::to_string(point.X) + "," + std::to_string(point.Y));
+}
 void RecordingDesktop::Wait(int milliseconds) { log.push_back("wait " + std::to_string(milliseconds)); }
 
 std::uint32_t RecordingDesktop::ScreenPixel(int x, int y) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     void LeftDown() override;
     void LeftUp() override;
     void TypeDigit(int digit) override;
+    void ActivateWindowAt(TPoint point) override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
     std::optional<TRect> MonitorAt(TPoint) override { return screen; }
@@ -36,6 +38,8 @@ public:
     std::vector<std::string> log;
     Bitmap picture;
     TPoint pictureAt;
+    // Called after each LeftUp is logged: a test's game answering the click.
+    std::function<void()> onLeftUp;
 };
 
 }  // namespace devyatik

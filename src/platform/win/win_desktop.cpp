@@ -164,6 +164,15 @@ void WinDesktop::TypeDigit(int digit) {
     SendInput(2, keys, sizeof(INPUT));
 }
 
+void WinDesktop::ActivateWindowAt(TPoint point) {
+    HWND window = GetAncestor(WindowFromPoint({point.X, point.Y}), GA_ROOT);
+    if (window == nullptr || window == GetForegroundWindow()) return;
+    // Allowed while this program had the last input (the user's click or
+    // key that asked for the move); otherwise Windows only flashes the
+    // window, and the check after the move tells the user.
+    SetForegroundWindow(window);
+}
+
 void WinDesktop::Wait(int milliseconds) {
     // SendInput has put the events into the system's input stream before it
     // returns, so unlike on X there is nothing to flush before sleeping.

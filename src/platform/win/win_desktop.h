@@ -23,6 +23,7 @@ public:
     void LeftDown() override;
     void LeftUp() override;
     void TypeDigit(int digit) override;
+    void ActivateWindowAt(TPoint point) override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
     std::optional<TRect> MonitorAt(TPoint point) override;

@@ -97,6 +97,95 @@ void X11Desktop::TypeDigit(int digit) {
     XFlush(display_);
 }
 
+namespace {
+
+// The window the window manager manages (it carries WM_STATE) at or below
+// `window`; 0 for none. Without a window manager, top-level windows carry
+// no WM_STATE and the top-level window itself is taken.
+Window ClientWindow(Display* display, Window window, Atom wmState, int depth = 0) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &items, &after,
+                           &data) == Success) {
+        if (data != nullptr) XFree(data);
+        if (type != None) return window;
+    }
+    if (depth >= 4) return 0;  // clients sit just under their frame
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int i = count; i-- > 0 && found == 0;)  // topmost first
+        found = ClientWindow(display, children[i], wmState, depth + 1);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+bool FocusInside(Display* display, Window client) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    for (int depth = 0; focus > PointerRoot && depth < 16; ++depth) {
+        if (focus == client) return true;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return false;
+        if (children != nullptr) XFree(children);
+        if (parent == root) return false;
+        focus = parent;
+    }
+    return false;
+}
+
+}  // namespace
+
+void X11Desktop::ActivateWindowAt(TPoint point) {
+    const Window root = DefaultRootWindow(display_);
+    Window topLevel = 0;
+    int x = 0, y = 0;
+    if (!XTranslateCoordinates(display_, root, root, point.X, point.Y, &x, &y, &topLevel) || topLevel == 0) return;
+    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    Window client = ClientWindow(display_, topLevel, wmState);
+    if (client == 0) client = topLevel;
+    if (FocusInside(display_, client)) return;
+
+    // Asked of the window manager as a pager asks (source 2), which
+    // managers grant; where there is none, the focus is set directly.
+    const Atom netActive = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool managed =
+        XGetWindowProperty(display_, root, XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+        type != None;
+    if (data != nullptr) XFree(data);
+    if (managed) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = client;
+        event.xclient.message_type = netActive;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    } else {
+        XSetInputFocus(display_, client, RevertToParent, CurrentTime);
+    }
+    XSync(display_, False);
+    // Keys sent before the manager has moved the focus would go to the
+    // window that had it: a short, bounded wait for the change.
+    for (int i = 0; i < 30 && !FocusInside(display_, client); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        XSync(display_, False);
+    }
+}
+
 void X11Desktop::Wait(int milliseconds) {
     // The click must have reached the server, and so the game, before the
     // time it is given to open its picker starts to run.

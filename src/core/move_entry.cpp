@@ -1,0 +1,234 @@
+#include "move_entry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "board_finder.h"
+#include "digit_picker.h"
+#include "move_plan.h"
+#include "move_text.h"
+
+namespace devyatik {
+namespace {
+
+constexpr int kPollStep = 25;     // ms between two looks at the screen
+constexpr int kHoverSteps = 4;    // a game marks the hovered cell's peers within 100 ms
+constexpr int kPickerSteps = 24;  // and opens its picker within 600 ms
+constexpr int kCheckSteps = 60;   // and shows the digit within 1.5 s
+
+// Pictures round the cell reach this far each way: a picker may stand a
+// few cells away, and at small cells its buttons are still their own size.
+constexpr double kPickerReachInCells = 4.5;
+constexpr int kLeastPickerReach = 260;
+
+// A cell counts as marked when this share of the pixels inside it changed
+// by more than kMarkDifference (red + green + blue).
+constexpr double kMarkedShare = 0.3;
+constexpr int kMarkDifference = 15;
+// More marked cells than this beside the hovered one: the game follows the
+// pointer (its row, column and block), not a click.
+constexpr int kLeastMarkedPeers = 3;
+
+int ColourDifference(std::uint32_t a, std::uint32_t b) {
+    int sum = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return sum;
+}
+
+TRect CellRect(const BoardPlace& place, int x, int y) {
+    return {LinePixel(place.Columns[static_cast<std::size_t>(x)]), LinePixel(place.Rows[static_cast<std::size_t>(y)]),
+            LinePixel(place.Columns[static_cast<std::size_t>(x + 1)]),
+            LinePixel(place.Rows[static_cast<std::size_t>(y + 1)])};
+}
+
+TRect Moved(TRect r, TPoint by) { return {r.Left + by.X, r.Top + by.Y, r.Right + by.X, r.Bottom + by.Y}; }
+
+bool SameButtons(const DigitPicker& a, const DigitPicker& b) {
+    for (std::size_t i = 0; i < a.Buttons.size(); ++i) {
+        const TRect& p = a.Buttons[i];
+        const TRect& q = b.Buttons[i];
+        if (p.Left != q.Left || p.Top != q.Top || p.Right != q.Right || p.Bottom != q.Bottom) return false;
+    }
+    return true;
+}
+
+std::string WhatTheGameShows(const std::optional<BoardReading>& now, const std::optional<BoardReading>& before,
+                             int index, int digit) {
+    if (!now) return "а доску игры не удалось прочитать";
+    const int shown = now->Cells[static_cast<std::size_t>(index)];
+    if (shown == 0) return "а в игре там пусто";
+    if (shown != digit) return "а в игре там цифра " + std::to_string(shown);
+    std::string others;
+    for (int i = 0; i < 81; ++i) {
+        if (i == index || !before || before->Cells[static_cast<std::size_t>(i)] == now->Cells[static_cast<std::size_t>(i)])
+            continue;
+        if (!others.empty()) others += ", ";
+        others += CellName(i % 9, i / 9);
+    }
+    return "цифра в игре стоит, но изменились и другие ячейки: " + others;
+}
+
+}  // namespace
+
+void MoveEntry::SetBoard(const BoardPlace& place) {
+    Place_ = place;
+    Entry_ = DigitEntry::Unknown;
+}
+
+bool MoveEntry::CopyArea(TRect area, Bitmap& into) {
+    into.Resize(area.Right - area.Left, area.Bottom - area.Top);
+    return Desktop_->CopyScreen({area.Left, area.Top}, into);
+}
+
+std::optional<BoardReading> MoveEntry::ReadGame() {
+    const TRect board = Place_.Rect();
+    const int margin = std::max(4, static_cast<int>(Place_.Pitch() / 4));
+    const TRect area{board.Left - margin, board.Top - margin, board.Right + margin + 1, board.Bottom + margin + 1};
+    Bitmap picture;
+    if (!CopyArea(area, picture)) return std::nullopt;
+    return ReadBoardAt(picture, Place_.Shifted({-area.Left, -area.Top}));
+}
+
+TRect MoveEntry::PickerArea(TPoint cell) const {
+    const TPoint centre = Place_.CellCentre(cell.X, cell.Y);
+    const int reach = std::max(kLeastPickerReach, static_cast<int>(std::ceil(kPickerReachInCells * Place_.Pitch())));
+    return {centre.X - reach, centre.Y - reach, centre.X + reach, centre.Y + reach};
+}
+
+bool MoveEntry::HoverMarksOtherCells(TPoint cell, const Bitmap& away, const Bitmap& over, TRect area) const {
+    int marked = 0;
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            if (x == cell.X && y == cell.Y) continue;
+            // Inside the cell's lines, clear of a digit's strokes' anti-aliasing
+            // at the lines themselves.
+            const TRect r = Moved(CellRect(Place_, x, y), {-area.Left, -area.Top});
+            const int inset = std::max(2, (r.Right - r.Left) / 6);
+            int changed = 0, seen = 0;
+            for (int py = std::max(0, r.Top + inset); py < std::min(away.Height, r.Bottom - inset); ++py) {
+                for (int px = std::max(0, r.Left + inset); px < std::min(away.Width, r.Right - inset); ++px) {
+                    ++seen;
+                    if (ColourDifference(away.Pixel(px, py), over.Pixel(px, py)) > kMarkDifference) ++changed;
+                }
+            }
+            if (seen > 0 && changed > kMarkedShare * seen) ++marked;
+        }
+    }
+    return marked > kLeastMarkedPeers;
+}
+
+std::optional<TPoint> MoveEntry::FindPickerButton(TPoint cell, int digit, const Bitmap& before, TRect area) {
+    const TRect cellInArea = Moved(CellRect(Place_, cell.X, cell.Y), {-area.Left, -area.Top});
+    // Where a game of 53-px cells shows its picker, the expected point is
+    // clicked when it lies on the digit's button, so such a game gets the
+    // very clicks it always got.
+    const TPoint expected = PickerPoint(Place_, cell, digit);
+    const TPoint expectedInArea{expected.X - area.Left, expected.Y - area.Top};
+    std::optional<DigitPicker> last;
+    Bitmap after;
+    for (int step = 0; step < kPickerSteps; ++step) {
+        Desktop_->Wait(kPollStep);
+        if (!CopyArea(area, after)) return std::nullopt;
+        std::optional<DigitPicker> found = FindDigitPicker(before, after, cellInArea);
+        // Seen twice alike: a picker still sliding or fading in is not clicked.
+        if (found && last && SameButtons(*found, *last)) {
+            if (found->Holds(digit, expectedInArea)) return expected;
+            const TPoint centre = found->Centre(digit);
+            return TPoint{centre.X + area.Left, centre.Y + area.Top};
+        }
+        last = std::move(found);
+    }
+    return std::nullopt;
+}
+
+void MoveEntry::Click() {
+    Desktop_->LeftDown();
+    Desktop_->LeftUp();
+}
+
+EntryOutcome MoveEntry::Enter(TAutomaticLevel level, TPoint cell, int digit, const std::optional<BoardReading>& before) {
+    if (level == TAutomaticLevel::alNone) return {};
+    Desktop& desktop = *Desktop_;
+    const TPoint saved = desktop.PointerPosition();
+    const TPoint centre = Place_.CellCentre(cell.X, cell.Y);
+    if (level == TAutomaticLevel::alLevel1) {
+        desktop.MovePointer(centre);
+        return {};
+    }
+
+    // The area before the pointer comes to the cell, with the pointer off
+    // the board: what changes when it arrives, and after the click, is the
+    // game's answer.
+    const TRect area = PickerArea(cell);
+    if (Place_.Holds(saved)) {
+        const TRect board = Place_.Rect();
+        const int half = static_cast<int>(Place_.Pitch() / 2);
+        desktop.MovePointer({board.Left - half >= 0 ? board.Left - half : board.Right + half, centre.Y});
+        desktop.Wait(kPollStep);
+    }
+    Bitmap away;
+    const bool seen = CopyArea(area, away);
+    desktop.MovePointer(centre);
+    if (seen && Entry_ == DigitEntry::Unknown) {
+        Bitmap over;
+        for (int step = 0; step < kHoverSteps && Entry_ == DigitEntry::Unknown; ++step) {
+            desktop.Wait(kPollStep);
+            if (CopyArea(area, over) && HoverMarksOtherCells(cell, away, over, area)) Entry_ = DigitEntry::TypedOnHover;
+        }
+    }
+
+    if (Entry_ == DigitEntry::TypedOnHover) {
+        // A click here would enter the game's own digit: the hovered cell
+        // takes the key instead, once the game's window has the keyboard.
+        if (level == TAutomaticLevel::alLevel2) return {};
+        desktop.ActivateWindowAt(centre);
+        desktop.TypeDigit(digit);
+        desktop.MovePointer(saved);
+        return Check(cell, digit, before);
+    }
+
+    Click();
+    if (seen && Entry_ != DigitEntry::Typed) {
+        if (const auto button = FindPickerButton(cell, digit, away, area)) {
+            Entry_ = DigitEntry::Picker;
+            desktop.MovePointer(*button);
+            if (level == TAutomaticLevel::alLevel2) return {};
+            Click();
+            desktop.MovePointer(saved);
+            return Check(cell, digit, before);
+        }
+        if (Entry_ == DigitEntry::Unknown) Entry_ = DigitEntry::Typed;
+    }
+    // Every game takes a typed digit into the cell a click selected.
+    if (level == TAutomaticLevel::alLevel2) return {};
+    desktop.TypeDigit(digit);
+    desktop.MovePointer(saved);
+    return Check(cell, digit, before);
+}
+
+EntryOutcome MoveEntry::Check(TPoint cell, int digit, const std::optional<BoardReading>& before) {
+    const int index = cell.Y * 9 + cell.X;
+    const auto landed = [&](const BoardReading& now) {
+        if (now.Cells[static_cast<std::size_t>(index)] != digit) return false;
+        if (!before) return true;
+        for (std::size_t i = 0; i < 81; ++i) {
+            if (static_cast<int>(i) == index || before->Doubtful[i] || now.Doubtful[i]) continue;
+            if (now.Cells[i] != before->Cells[i]) return false;
+        }
+        return true;
+    };
+    // Looked at once straight away: a game that draws at once costs no wait.
+    std::optional<BoardReading> now = ReadGame();
+    for (int step = 0; step < kCheckSteps && !(now && landed(*now)); ++step) {
+        Desktop_->Wait(kPollStep);
+        now = ReadGame();
+    }
+    if (now && landed(*now)) return {EntryOutcome::Kind::Landed, {}};
+    return {EntryOutcome::Kind::NotLanded, "Ход в игре не состоялся: в ячейку " + CellName(cell.X, cell.Y) +
+                                               " должна была встать цифра " + std::to_string(digit) + ", " +
+                                               WhatTheGameShows(now, before, index, digit) + "."};
+}
+
+}  // namespace devyatik
