@@ -1,0 +1,190 @@
+#include "simulated_game.h"
+
+#include <QFont>
+#include <QPainter>
+
+namespace devyatik::test {
+namespace {
+
+// The picker's measures, as a popover's buttons are: the same at any board size.
+constexpr int kButtonWidth = 44, kButtonHeight = 40;
+constexpr int kStepAcross = 48, kStepDown = 44;
+constexpr int kBelowCell = 109, kAboveCell = 106;  // its centre from the cell's
+
+const QColor kDesk(60, 64, 72), kCell(Qt::white), kSelected(200, 220, 255);
+const QColor kPeer(215, 230, 250), kBlockPeer(220, 245, 220), kHovered(180, 200, 240);
+const QColor kPopover(246, 246, 246), kPopoverEdge(190, 190, 190);
+
+int RowOf(int cell) { return cell / 9; }
+int ColumnOf(int cell) { return cell % 9; }
+bool SameBlock(int a, int b) { return RowOf(a) / 3 == RowOf(b) / 3 && ColumnOf(a) / 3 == ColumnOf(b) / 3; }
+
+}  // namespace
+
+SimulatedGame::SimulatedGame(Kind kind, const std::string& puzzle, int pitch, TPoint corner)
+    : Kind_(kind), Pitch_(pitch), Corner_(corner) {
+    for (std::size_t i = 0; i < 81 && i < puzzle.size(); ++i) {
+        Cells_[i] = puzzle[i] - '0';
+        Given_[i] = Cells_[i] != 0;
+    }
+}
+
+std::string SimulatedGame::Cells() const {
+    std::string text;
+    for (const int digit : Cells_) text += static_cast<char>('0' + digit);
+    return text;
+}
+
+TPoint SimulatedGame::CellCentre(int column, int row) const {
+    return {Corner_.X + column * Pitch_ + Pitch_ / 2, Corner_.Y + row * Pitch_ + Pitch_ / 2};
+}
+
+std::optional<int> SimulatedGame::CellAt(TPoint p) const {
+    const int column = (p.X - Corner_.X) / Pitch_, row = (p.Y - Corner_.Y) / Pitch_;
+    if (p.X < Corner_.X || p.Y < Corner_.Y || column > 8 || row > 8) return std::nullopt;
+    return row * 9 + column;
+}
+
+TRect SimulatedGame::ButtonRect(int digit) const {
+    const int cell = *Selected_;
+    const TPoint centre = CellCentre(ColumnOf(cell), RowOf(cell));
+    const int pickerY = RowOf(cell) <= 5 ? centre.Y + kBelowCell : centre.Y - kAboveCell;
+    const int column = (digit - 1) % 3, row = 2 - (digit - 1) / 3;  // 7 8 9 on top
+    const int x = centre.X + (column - 1) * kStepAcross, y = pickerY + (row - 1) * kStepDown;
+    return {x - kButtonWidth / 2, y - kButtonHeight / 2, x + kButtonWidth / 2, y + kButtonHeight / 2};
+}
+
+std::optional<int> SimulatedGame::ButtonAt(TPoint p) const {
+    for (int digit = 1; digit <= 9; ++digit) {
+        const TRect r = ButtonRect(digit);
+        if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) return digit;
+    }
+    return std::nullopt;
+}
+
+void SimulatedGame::Fill(int cell, int digit) {
+    if (!Given_[static_cast<std::size_t>(cell)]) Cells_[static_cast<std::size_t>(cell)] = digit;
+}
+
+void SimulatedGame::Changed() {
+    if (DrawDelayWaits == 0)
+        Stale_ = true;
+    else
+        WaitsUntilDrawn_ = DrawDelayWaits;
+}
+
+void SimulatedGame::MovePointer(TPoint to) {
+    Pointer = to;
+    if (Kind_ != Kind::FollowsHover) return;
+    const std::optional<int> hovered = CellAt(to);
+    if (hovered == Hovered_) return;
+    Hovered_ = hovered;
+    Changed();
+}
+
+void SimulatedGame::LeftUp() {
+    ++Clicks;
+    if (Kind_ == Kind::Deaf) return;
+    HasKeyboard = true;  // a click gives the game the keyboard, as a window manager does
+    if (PickerOpen_) {
+        PickerOpen_ = false;
+        if (const auto digit = ButtonAt(Pointer)) Fill(*Selected_, *digit);
+        Changed();
+        return;
+    }
+    const std::optional<int> cell = CellAt(Pointer);
+    if (!cell) return;
+    Selected_ = cell;
+    if (Kind_ == Kind::Picker && !Given_[static_cast<std::size_t>(*cell)]) PickerOpen_ = true;
+    if (Kind_ == Kind::FollowsHover) Fill(*cell, 1);
+    Changed();
+}
+
+void SimulatedGame::TypeDigit(int digit) {
+    if (Kind_ == Kind::Deaf) return;
+    if (!HasKeyboard) {
+        ++KeysIgnored;
+        return;
+    }
+    const std::optional<int> cell = Kind_ == Kind::FollowsHover ? Hovered_ : Selected_;
+    if (!cell) return;
+    PickerOpen_ = false;
+    Fill(*cell, digit);
+    Changed();
+}
+
+// Clicks in the game give it the keyboard too, as a window manager does.
+void SimulatedGame::ActivateWindowAt(TPoint) { HasKeyboard = true; }
+
+void SimulatedGame::Wait(int) {
+    if (WaitsUntilDrawn_ > 0 && --WaitsUntilDrawn_ == 0) Stale_ = true;
+}
+
+const QImage& SimulatedGame::Screen() {
+    if (!Stale_) return Drawn_;
+    Stale_ = false;
+    Drawn_ = QImage(kScreenWidth, kScreenHeight, QImage::Format_ARGB32);
+    Drawn_.fill(kDesk);
+    QPainter p(&Drawn_);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(Pitch_ * 55 / 100);
+    p.setFont(font);
+    for (int cell = 0; cell < 81; ++cell) {
+        const QRect r(Corner_.X + ColumnOf(cell) * Pitch_, Corner_.Y + RowOf(cell) * Pitch_, Pitch_, Pitch_);
+        QColor fill = kCell;
+        if (Hovered_) {
+            if (cell == *Hovered_)
+                fill = kHovered;
+            else if (RowOf(cell) == RowOf(*Hovered_) || ColumnOf(cell) == ColumnOf(*Hovered_))
+                fill = kPeer;
+            else if (SameBlock(cell, *Hovered_))
+                fill = kBlockPeer;
+        }
+        if (Selected_ == cell && Kind_ != Kind::FollowsHover) fill = kSelected;
+        p.fillRect(r, fill);
+        const int digit = Cells_[static_cast<std::size_t>(cell)];
+        if (digit == 0) continue;
+        p.setPen(Given_[static_cast<std::size_t>(cell)] ? QColor(Qt::black) : QColor(50, 90, 200));
+        p.drawText(r, Qt::AlignCenter, QString::number(digit));
+    }
+    for (int k = 0; k <= 9; ++k) {
+        const bool thick = k % 3 == 0;
+        p.fillRect(Corner_.X + k * Pitch_ - (thick ? 1 : 0), Corner_.Y - 1, thick ? 2 : 1, 9 * Pitch_ + 2,
+                   thick ? QColor(40, 40, 40) : QColor(170, 170, 170));
+        p.fillRect(Corner_.X - 1, Corner_.Y + k * Pitch_ - (thick ? 1 : 0), 9 * Pitch_ + 2, thick ? 2 : 1,
+                   thick ? QColor(40, 40, 40) : QColor(170, 170, 170));
+    }
+    if (PickerOpen_) {
+        const TRect first = ButtonRect(7), last = ButtonRect(3);
+        const QRect popover(first.Left - 6, first.Top - 6, last.Right - first.Left + 12, last.Bottom - first.Top + 12);
+        p.setPen(kPopoverEdge);
+        p.setBrush(kPopover);
+        p.drawRoundedRect(popover, 6, 6);
+        QFont small(QStringLiteral("DejaVu Sans"));
+        small.setPixelSize(18);
+        p.setFont(small);
+        p.setPen(QColor(40, 40, 40));
+        for (int digit = 1; digit <= 9; ++digit) {
+            const TRect b = ButtonRect(digit);
+            p.drawText(QRect(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top), Qt::AlignCenter, QString::number(digit));
+        }
+    }
+    return Drawn_;
+}
+
+bool SimulatedGame::CopyScreen(TPoint topLeft, Bitmap& into) {
+    const QImage& screen = Screen();
+    for (int y = 0; y < into.Height; ++y) {
+        const int sy = topLeft.Y + y;
+        const auto* row = sy >= 0 && sy < screen.height() ? reinterpret_cast<const std::uint32_t*>(screen.constScanLine(sy))
+                                                           : nullptr;
+        for (int x = 0; x < into.Width; ++x) {
+            const int sx = topLeft.X + x;
+            into.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(into.Width) + static_cast<std::size_t>(x)] =
+                row != nullptr && sx >= 0 && sx < screen.width() ? row[sx] : kOffScreenColour;
+        }
+    }
+    return true;
+}
+
+}  // namespace devyatik::test
