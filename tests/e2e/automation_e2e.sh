@@ -25,16 +25,17 @@ wid=$(wait_for_window 'Девятик')
 window_origin "$wid"
 
 load_board "$BOARD"
-choose_level 3
 
-# "Координаты" from the keyboard, with the pointer resting on the reference point.
+# "Координаты" from the keyboard, with the pointer resting on the reference
+# point; a level is chosen only then, as before it there is no board to click.
 xdotool mousemove "$REF_X" "$REF_Y"
 xdotool windowfocus --sync "$wid"
-xdotool key shift+Tab shift+Tab Return  # from the level list back to btn2
+xdotool key Tab Return                  # from "Карта чисел", clicked last, to btn2
 sleep 0.3
 eval "$(xdotool getmouselocation --shell)"
 [ "$X,$Y" = "$REF_X,$REF_Y" ] || fail "Enter on \"Координаты\" moved the pointer to $X,$Y"
-xdotool key Tab                         # on to "Сделать ход"
+choose_level 3
+xdotool key shift+Tab                   # from the level list to "Сделать ход"
 
 play_moves "$wid" "$MOVES" KP_Enter
 [ -n "${E2E_KEEP_SHOT:-}" ] && import -window root "$E2E_KEEP_SHOT"
