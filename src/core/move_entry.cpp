@@ -201,8 +201,10 @@ EntryOutcome MoveEntry::Enter(TAutomaticLevel level, TPoint cell, int digit, con
         }
         if (Entry_ == DigitEntry::Unknown) Entry_ = DigitEntry::Typed;
     }
-    // Every game takes a typed digit into the cell a click selected.
+    // Every game takes a typed digit into the cell a click selected, once
+    // the window manager has given it the keyboard for the click.
     if (level == TAutomaticLevel::alLevel2) return {};
+    desktop.ActivateWindowAt(centre);
     desktop.TypeDigit(digit);
     desktop.MovePointer(saved);
     return Check(cell, digit, before);
