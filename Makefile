@@ -84,8 +84,9 @@ run-cli: build
 # one line per figure with its ratio; bench/results.md and its chart.
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j$(JOBS) --target devyatik-bench
+	cmake --build build-bench -j$(JOBS) --target devyatik-bench game_move_bench
 	tests/platform/run_with_xvfb.sh build-bench/bench/devyatik-bench
+	bench/games_moves.sh build-bench/bench/game_move_bench
 
 # The board reader's digit templates, drawn anew from the installed faces.
 templates: build

@@ -57,6 +57,8 @@ struct Clicks {
     int downs = 0;
     int ups = 0;
     TPoint downAt{-1, -1};  // in the window's own pixels
+    WPARAM keyDown = 0;     // the last key pressed, and the character it made
+    WPARAM character = 0;
 };
 Clicks clicks;
 
@@ -85,6 +87,12 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_LBUTTONUP:
         ++clicks.ups;
+        return 0;
+    case WM_KEYDOWN:
+        clicks.keyDown = wParam;
+        return 0;
+    case WM_CHAR:
+        clicks.character = wParam;
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);
@@ -218,6 +226,20 @@ void ClickWherePointerIs(WinDesktop& desktop) {
     Check(clicks.downAt == TPoint{30, 15}, "the press lands at the pointer, window pixel " + Text(clicks.downAt));
 }
 
+// A typed digit reaches the window the backend gave the keyboard to, as the
+// digit's key and the character it makes.
+void TypeIntoWindowAtPoint(WinDesktop& desktop) {
+    const TestWindow window({200, 150});
+    PumpUntil([] { return false; }, 200);
+    clicks = {};
+    desktop.ActivateWindowAt({230, 165});
+    desktop.TypeDigit(7);
+    PumpUntil([] { return clicks.character != 0; }, 3000);
+    Check(clicks.keyDown == '7', "the digit's key reaches the window under the point (key " +
+                                     std::to_string(clicks.keyDown) + ")");
+    Check(clicks.character == L'7', "and makes the character 7 (" + std::to_string(clicks.character) + ")");
+}
+
 // Over the virtual screen's top-left corner: the part off it is the
 // off-screen colour, the part on it comes from the screen, each in its place.
 void CopyAcrossTopLeft(WinDesktop& desktop, TRect screen) {
@@ -298,6 +320,7 @@ int main() {
     Guarded("pointer", [] { PointerRoundTrip(desktop); });
     Guarded("copy around a window", [] { CopyAroundWindow(desktop); });
     Guarded("click", [] { ClickWherePointerIs(desktop); });
+    Guarded("typed digit", [] { TypeIntoWindowAtPoint(desktop); });
     Guarded("copy across the top-left corner", [] { CopyAcrossTopLeft(desktop, screen); });
     Guarded("copy across the bottom-right corner", [] { CopyAcrossBottomRight(desktop, screen); });
     Guarded("copy off the screen", [] { CopyAllOffScreen(desktop, screen); });
