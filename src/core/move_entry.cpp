@@ -16,6 +16,7 @@ constexpr int kPollStep = 25;     // ms between two looks at the screen
 constexpr int kHoverSteps = 4;    // a game marks the hovered cell's peers within 100 ms
 constexpr int kPickerSteps = 24;  // and opens its picker within 600 ms
 constexpr int kCheckSteps = 60;   // and shows the digit within 1.5 s
+constexpr int kClickShowSteps = 8;  // a click marks the cell within 200 ms, if it marks it at all
 
 // Pictures round the cell reach this far each way: a picker may stand a
 // few cells away, and at small cells its buttons are still their own size.
@@ -143,6 +144,18 @@ std::optional<TPoint> MoveEntry::FindPickerButton(TPoint cell, int digit, const 
     return std::nullopt;
 }
 
+void MoveEntry::WaitForTheClickToShow(TPoint cell, const Bitmap& before, TRect area) {
+    const TRect r = Moved(CellRect(Place_, cell.X, cell.Y), {-area.Left, -area.Top});
+    Bitmap after;
+    for (int step = 0; step < kClickShowSteps; ++step) {
+        if (!CopyArea(area, after)) return;
+        for (int y = std::max(0, r.Top); y < std::min(after.Height, r.Bottom); ++y)
+            for (int x = std::max(0, r.Left); x < std::min(after.Width, r.Right); ++x)
+                if (after.Pixel(x, y) != before.Pixel(x, y)) return;
+        Desktop_->Wait(kPollStep);
+    }
+}
+
 void MoveEntry::Click() {
     Desktop_->LeftDown();
     Desktop_->LeftUp();
@@ -202,7 +215,9 @@ EntryOutcome MoveEntry::Enter(TAutomaticLevel level, TPoint cell, int digit, con
         if (Entry_ == DigitEntry::Unknown) Entry_ = DigitEntry::Typed;
     }
     // Every game takes a typed digit into the cell a click selected, once
-    // the window manager has given it the keyboard for the click.
+    // it has taken the click in (Solo drops a key that comes before it has
+    // marked the cell) and the window manager has given it the keyboard.
+    if (Entry_ == DigitEntry::Typed && seen) WaitForTheClickToShow(cell, away, area);
     if (level == TAutomaticLevel::alLevel2) return {};
     desktop.ActivateWindowAt(centre);
     desktop.TypeDigit(digit);

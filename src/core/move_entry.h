@@ -62,6 +62,7 @@ private:
     bool HoverMarksOtherCells(TPoint cell, const Bitmap& away, const Bitmap& over, TRect area) const;
     std::optional<TPoint> FindPickerButton(TPoint cell, int digit, const Bitmap& before, TRect area);
     void Click();
+    void WaitForTheClickToShow(TPoint cell, const Bitmap& before, TRect area);
 
     Desktop* Desktop_;
     BoardPlace Place_;
