@@ -15,6 +15,10 @@
 // at the screen's corner, so the board still lands at a known place; its
 // clicks are logged in screen pixels there too.
 //
+// --typed: a game without a picker, as many are: a click on an empty cell
+// selects it (logged "select"), and a digit key typed then fills it
+// ("type D to X,Y"); the window takes the keyboard when clicked.
+//
 // Drawing options, for captures of the board in other looks (none changes
 // what the game does):
 //   --ink-entered COLOR   digits written through the picker in that colour
@@ -24,6 +28,7 @@
 //   --select X,Y          that cell (column, row from 0) filled strongly, its
 //                         row, column and block tinted
 #include <QApplication>
+#include <QKeyEvent>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,12 +83,16 @@ class StandInGame : public QWidget {
 public:
     // `origin`: where the game lies in the window; only a full-screen window
     // is larger than the game.
-    StandInGame(const QString& puzzle, QString logPath, QString boardPath, Look look, std::optional<QPoint> origin)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+    StandInGame(const QString& puzzle, QString logPath, QString boardPath, Look look, std::optional<QPoint> origin,
+                bool typed)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | (typed ? Qt::Widget : Qt::WindowDoesNotAcceptFocus)),
           logPath_(std::move(logPath)), boardPath_(std::move(boardPath)), look_(std::move(look)),
-          origin_(origin.value_or(QPoint())) {
+          origin_(origin.value_or(QPoint())), typed_(typed) {
         setWindowTitle(QStringLiteral("Stand-in game"));
-        setAttribute(Qt::WA_ShowWithoutActivating);
+        if (typed_)
+            setFocusPolicy(Qt::ClickFocus);
+        else
+            setAttribute(Qt::WA_ShowWithoutActivating);
         if (!origin) setFixedSize(kGameSize, kGameSize);
         for (int i = 0; i < 81 && i < puzzle.size(); ++i) cells_[i] = puzzle[i].digitValue() > 0 ? puzzle[i].digitValue() : 0;
         given_ = cells_;
@@ -161,8 +170,24 @@ protected:
             Log(QStringLiteral("filled cell %1,%2").arg(cell % 9).arg(cell / 9) + where);
             return;
         }
+        if (typed_) {
+            look_.Select = cell;
+            Log(QStringLiteral("select %1,%2").arg(cell % 9).arg(cell / 9) + where);
+            update();
+            return;
+        }
         picker_ = cell;
         Log(QStringLiteral("open %1,%2").arg(cell % 9).arg(cell / 9) + where);
+        update();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const int d = event->text().size() == 1 ? event->text()[0].digitValue() : -1;
+        if (!typed_ || !look_.Select || d < 1 || d > 9) return;
+        const int cell = *look_.Select;
+        cells_[cell] = d;
+        SaveBoard();
+        Log(QStringLiteral("type %1 to %2,%3").arg(d).arg(cell % 9).arg(cell / 9));
         update();
     }
 
@@ -227,6 +252,7 @@ private:
     QString boardPath_;
     Look look_;
     QPoint origin_;
+    bool typed_;
 };
 
 QString Option(const QStringList& args, const QString& name) {
@@ -261,7 +287,7 @@ int main(int argc, char** argv) {
     const QPoint corner = at.size() == 2 ? QPoint(at[0].toInt(), at[1].toInt()) : QPoint();
     const bool fullScreen = args.contains(QStringLiteral("--fullscreen"));
     StandInGame game(Option(args, "--puzzle"), Option(args, "--log"), Option(args, "--board"), LookFrom(args),
-                     fullScreen ? std::optional<QPoint>(corner) : std::nullopt);
+                     fullScreen ? std::optional<QPoint>(corner) : std::nullopt, args.contains(QStringLiteral("--typed")));
     if (fullScreen) {
         game.showFullScreen();
     } else {

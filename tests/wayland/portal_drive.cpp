@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -87,6 +88,10 @@ struct Options {
     std::string Board;
     int Moves = 10;
     std::string CapturePath;
+    // Where the board's top-left corner is, when the pointer rests on a
+    // cell rather than on the reference point: the board is then found
+    // anywhere, and its moves go in the game's own way.
+    std::optional<TPoint> Corner;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -100,6 +105,10 @@ Options ParseOptions(int argc, char** argv) {
             options.Board = value;
         } else if (name == "--moves") {
             options.Moves = std::atoi(value.c_str());
+        } else if (name == "--corner") {
+            TPoint corner;
+            if (std::sscanf(value.c_str(), "%d,%d", &corner.X, &corner.Y) != 2) Fail("bad --corner " + value);
+            options.Corner = corner;
         } else if (name == "--capture") {
             options.CapturePath = value;
         } else {
@@ -131,10 +140,11 @@ void Run(const Options& options) {
 
     THelper helper(desktop);
     if (!helper.Prepare()) Fail("the capture failed: " + desktop.CaptureProblem().value_or("no reason"));
-    if (helper.MapRect().Left != options.Ref.X - 53 || helper.MapRect().Top != options.Ref.Y)
+    const TPoint corner = options.Corner.value_or(TPoint{options.Ref.X - 53, options.Ref.Y});
+    if (std::abs(helper.MapRect().Left - corner.X) > 1 || std::abs(helper.MapRect().Top - corner.Y) > 1)
         Fail("board rectangle at " + std::to_string(helper.MapRect().Left) + "," + std::to_string(helper.MapRect().Top));
     if (!options.CapturePath.empty()) SavePng(helper.BMP(), options.CapturePath);
-    const auto reading = ReadBoard(helper.BMP());
+    const auto reading = options.Corner ? helper.Reading() : ReadBoard(helper.BMP());
     if (!reading) Fail("no board in the capture");
     if (reading->Text() != options.Board) Fail("the capture reads " + reading->Text());
     Step("the capture shows the board: " + reading->Text());
@@ -144,6 +154,7 @@ void Run(const Options& options) {
     desktop.CallMs.clear();
     for (int i = 1; i <= options.Moves; ++i) {
         helper.Run();
+        if (const auto& problem = helper.MoveProblem()) Fail("move " + std::to_string(i) + ": " + *problem);
         if (helper.Step().Point.x < 0) Fail("no move " + std::to_string(i));
         if (const auto problem = desktop.InputProblem()) Fail("move " + std::to_string(i) + ": " + *problem);
         if (!PointerSettlesAt(desktop, options.Ref, seen))
