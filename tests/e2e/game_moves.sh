@@ -33,3 +33,27 @@ check_moves() {
     fi
     [ "$(cat "$GAME_BOARD")" = "$expected_board" ] || fail "the game's board is not the program's"
 }
+
+# check_typed_moves CLI BOARD N: the same for a stand-in game started with
+# --typed: each move's cell selected by a click at its centre, then its
+# digit typed.
+check_typed_moves() {
+    local cli=$1 board=$2 n=$3 x y d i
+    "$cli" --json solve "$board" |
+        grep -o '"x":[0-9],"y":[0-9],"digit":[0-9]' | sed -n "1,${n}p" |
+        sed 's/"x":\(.\),"y":\(.\),"digit":\(.\)/\1 \2 \3/' >"$E2E_WORK/moves.txt"
+    [ "$(wc -l <"$E2E_WORK/moves.txt")" -eq "$n" ] || fail "the command-line tool gave fewer than $n moves"
+    local expected_log="" expected_board=$board
+    while read -r x y d; do
+        expected_log+="select $x,$y at $((GAME_X + GAME_MARGIN + GAME_PITCH * x + 26)),$((GAME_Y + GAME_MARGIN + GAME_PITCH * y + 26))"$'\n'
+        expected_log+="type $d to $x,$y"$'\n'
+        i=$((9 * y + x))
+        expected_board="${expected_board:0:$i}$d${expected_board:$((i + 1))}"
+    done <"$E2E_WORK/moves.txt"
+    if [ "$(cat "$GAME_LOG")"$'\n' != "$expected_log" ]; then
+        echo "expected:" >&2; printf '%s' "$expected_log" >&2
+        echo "logged:" >&2; cat "$GAME_LOG" >&2
+        fail "the clicks and keys did not go where the moves are"
+    fi
+    [ "$(cat "$GAME_BOARD")" = "$expected_board" ] || fail "the game's board is not the program's"
+}

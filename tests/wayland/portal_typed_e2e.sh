@@ -15,9 +15,11 @@ MOVES=${E2E_MOVES:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/compositor/wayland_session.sh"
 . "$here/compositor/approve_dialog.sh"
+. "$here/../e2e/game_moves.sh"
 
 BOARD=530070000600195000098000060800060003400803001700020006060000280000419005000080079
 GAME_X=100 GAME_Y=60 GAME_MARGIN=40 GAME_PITCH=53
+E2E_WORK=$WL_WORK
 GAME_LOG="$WL_WORK/keys.log"
 GAME_BOARD="$WL_WORK/board.txt"
 CORNER_X=$((GAME_X + GAME_MARGIN)) CORNER_Y=$((GAME_Y + GAME_MARGIN))
@@ -39,20 +41,5 @@ wait "$drive" || status=$?
 cat "$WL_WORK/drive.log"
 [ "$status" -eq 0 ] || fail "the program's side failed (status $status)"
 
-# Each move: its cell selected by a click at the cell's middle, its digit typed.
-"$CLI" --json solve "$BOARD" | grep -o '"x":[0-9],"y":[0-9],"digit":[0-9]' | sed -n "1,${MOVES}p" |
-    sed 's/"x":\(.\),"y":\(.\),"digit":\(.\)/\1 \2 \3/' >"$WL_WORK/moves.txt"
-expected_log="" expected_board=$BOARD
-while read -r x y d; do
-    expected_log+="select $x,$y at $((CORNER_X + GAME_PITCH * x + 26)),$((CORNER_Y + GAME_PITCH * y + 26))"$'\n'
-    expected_log+="type $d to $x,$y"$'\n'
-    i=$((9 * y + x))
-    expected_board="${expected_board:0:$i}$d${expected_board:$((i + 1))}"
-done <"$WL_WORK/moves.txt"
-if [ "$(cat "$GAME_LOG")"$'\n' != "$expected_log" ]; then
-    echo "expected:" >&2; printf '%s' "$expected_log" >&2
-    echo "logged:" >&2; cat "$GAME_LOG" >&2
-    fail "the clicks and keys did not go where the moves are"
-fi
-[ "$(cat "$GAME_BOARD")" = "$expected_board" ] || fail "the game's board is not the program's"
+check_typed_moves "$CLI" "$BOARD" "$MOVES"
 echo "ok $MOVES moves through the portal's pointer and keyboard, each checked in the game"

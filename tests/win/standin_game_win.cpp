@@ -3,7 +3,7 @@
 // through Windows' own pointer and click path. Same board, same picker, same
 // command line, same log lines and board file; only the default look.
 //
-//   standin_game_win --at X,Y --puzzle DIGITS81 --log FILE --board FILE
+//   standin_game_win --at X,Y --puzzle DIGITS81 --log FILE --board FILE [--typed]
 //   standin_game_win --backdrop     a full-screen coloured window to sit on
 //
 // --at places the client area's top-left corner: the window has no frame.
@@ -41,6 +41,7 @@ constexpr COLORREF kCellLine = RGB(150, 150, 150);
 constexpr COLORREF kBlockLine = RGB(0, 0, 0);
 constexpr COLORREF kInk = RGB(0, 0, 0);
 constexpr COLORREF kPickerBackground = RGB(255, 255, 200);
+constexpr COLORREF kSelectedCell = RGB(200, 220, 250);
 constexpr COLORREF kBackdrop = RGB(0x3a, 0x6e, 0x8f);
 
 // Owners of the GDI objects a paint makes: each deleted when it goes.
@@ -127,8 +128,9 @@ struct Point {
 
 class StandInGame {
 public:
-    StandInGame(std::wstring_view puzzle, std::wstring logPath, std::wstring boardPath)
-        : logPath_(WindowsPath(std::move(logPath))), boardPath_(WindowsPath(std::move(boardPath))) {
+    // `typed`: no picker; a click selects a cell and a typed digit fills it.
+    StandInGame(std::wstring_view puzzle, std::wstring logPath, std::wstring boardPath, bool typed)
+        : logPath_(WindowsPath(std::move(logPath))), boardPath_(WindowsPath(std::move(boardPath))), typed_(typed) {
         for (std::size_t i = 0; i < cells_.size() && i < puzzle.size(); ++i)
             cells_[i] = puzzle[i] >= L'1' && puzzle[i] <= L'9' ? puzzle[i] - L'0' : 0;
         SaveBoard();
@@ -145,6 +147,7 @@ public:
         const Selected hollow(dc, GetStockObject(NULL_BRUSH));
         for (int i = 0; i < 81; ++i) {
             const RECT cell = CellRect(i);
+            if (selected_ == i) Fill(dc, cell, kSelectedCell);
             // The outline's last pixels on the cell's own right and bottom edge, as the Linux game draws it.
             Rectangle(dc, cell.left, cell.top, cell.right, cell.bottom);
             if (cells_[i] != 0) DrawDigit(dc, cell, cells_[i]);
@@ -186,8 +189,26 @@ public:
             Log("filled cell " + CellName(cell) + where);
             return false;
         }
+        if (typed_) {
+            selected_ = cell;
+            Log("select " + CellName(cell) + where);
+            return true;
+        }
         picker_ = cell;
         Log("open " + CellName(cell) + where);
+        return true;
+    }
+
+    bool Typed() const { return typed_; }
+
+    // A character typed: a digit fills the selected cell. Returns whether
+    // the window must be drawn again.
+    bool Type(wchar_t character) {
+        if (!typed_ || !selected_ || character < L'1' || character > L'9') return false;
+        const int d = character - L'0';
+        cells_[*selected_] = d;
+        SaveBoard();
+        Log("type " + std::to_string(d) + " to " + CellName(*selected_));
         return true;
     }
 
@@ -239,8 +260,10 @@ private:
 
     std::array<int, 81> cells_{};
     std::optional<int> picker_;
+    std::optional<int> selected_;
     std::wstring logPath_;
     std::wstring boardPath_;
+    bool typed_;
 };
 
 // The game a window shows, handed over by CreateWindowExW and kept in the
@@ -278,8 +301,9 @@ LRESULT OnBackdropPaint(HWND window) {
     return 0;
 }
 
-// Neither window takes the keyboard focus, not even when clicked: the
-// program under test keeps it, as it does beside the real game.
+// Neither window takes the keyboard focus, not even when clicked, so the
+// program under test keeps it; except the game with --typed, which must
+// have it for the digit typed into it.
 LRESULT CALLBACK GameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCCREATE:
@@ -290,8 +314,14 @@ LRESULT CALLBACK GameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 1;  // the paint covers every pixel
     case WM_LBUTTONUP:
         return OnLeftButtonUp(window, lParam);
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
+    case WM_MOUSEACTIVATE: {
+        const StandInGame* game = GameOf(window);
+        return game != nullptr && game->Typed() ? MA_ACTIVATE : MA_NOACTIVATE;
+    }
+    case WM_CHAR:
+        if (StandInGame* game = GameOf(window); game != nullptr && game->Type(static_cast<wchar_t>(wParam)))
+            InvalidateRect(window, nullptr, FALSE);
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -316,14 +346,15 @@ LRESULT CALLBACK BackdropProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-HWND OpenWindow(const wchar_t* className, WNDPROC proc, const wchar_t* title, RECT at, void* data = nullptr) {
+HWND OpenWindow(const wchar_t* className, WNDPROC proc, const wchar_t* title, RECT at, void* data = nullptr,
+                bool activates = false) {
     WNDCLASSW c{};
     c.lpfnWndProc = proc;
     c.hInstance = GetModuleHandleW(nullptr);
     c.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     c.lpszClassName = className;
     RegisterClassW(&c);
-    HWND window = CreateWindowExW(WS_EX_NOACTIVATE, className, title, WS_POPUP, at.left, at.top,
+    HWND window = CreateWindowExW(activates ? 0 : WS_EX_NOACTIVATE, className, title, WS_POPUP, at.left, at.top,
                                   at.right - at.left, at.bottom - at.top, nullptr, nullptr, c.hInstance, data);
     if (window != nullptr) ShowWindow(window, SW_SHOWNOACTIVATE);
     return window;
@@ -364,10 +395,11 @@ int RunBackdrop() {
 }
 
 int RunGame(int argc, wchar_t** argv) {
-    StandInGame game(Option(argc, argv, L"--puzzle"), Option(argc, argv, L"--log"), Option(argc, argv, L"--board"));
+    StandInGame game(Option(argc, argv, L"--puzzle"), Option(argc, argv, L"--log"), Option(argc, argv, L"--board"),
+                     Flag(argc, argv, L"--typed"));
     const Point at = ParsePoint(Option(argc, argv, L"--at"));
     if (OpenWindow(L"DevyatikStandInGame", GameProc, L"Stand-in game", {at.X, at.Y, at.X + kSide, at.Y + kSide},
-                   &game) == nullptr)
+                   &game, game.Typed()) == nullptr)
         return 1;
     return RunMessageLoop();
 }
