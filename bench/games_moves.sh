@@ -11,7 +11,9 @@ BENCH=$1
 PUZZLE=004080503000000060000630400100000875500000034000090600000750000000300041709060300
 command -v openbox >/dev/null || { echo "games: not measured (openbox is not installed)"; exit 0; }
 start_desktop
-for case in "gnome-sudoku gnome-sudoku 1000x900" "ksudoku ksudoku 640x520" "sgt-solo solo 481x506"; do
+CASES=${GAMES_BENCH_CASES:-"gnome-sudoku:gnome-sudoku:1000x900 ksudoku:ksudoku:640x520 sgt-solo:solo:481x506"}
+for case in $CASES; do
+    case=${case//:/ }
     read -r program game size <<<"$case"
     command -v "$program" >/dev/null || { echo "$game: not measured (not installed)"; continue; }
     start_game "$game" "$PUZZLE" "$size"
