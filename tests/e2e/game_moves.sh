@@ -6,11 +6,12 @@
 # The lines of a file that may not exist yet (the game writes its log at its first click).
 lines_in() { if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi; }
 
-# check_moves CLI BOARD N: the game's click log and board must be what the
-# command-line tool's first N moves for BOARD make of the game: each cell's
-# click at its centre, each digit's in the picker around it.
+# check_moves CLI BOARD N [typed]: the game's click log and board must be
+# what the command-line tool's first N moves for BOARD make of the game:
+# each cell's click at its centre, then each digit's click in the picker
+# around it; with "typed" (a game started with --typed), the digit typed.
 check_moves() {
-    local cli=$1 board=$2 n=$3 x y d cx cy px py i
+    local cli=$1 board=$2 n=$3 typed=${4:-} x y d cx cy px py i
     "$cli" --json solve "$board" |
         grep -o '"x":[0-9],"y":[0-9],"digit":[0-9]' | sed -n "1,${n}p" |
         sed 's/"x":\(.\),"y":\(.\),"digit":\(.\)/\1 \2 \3/' >"$E2E_WORK/moves.txt"
@@ -18,42 +19,22 @@ check_moves() {
     local expected_log="" expected_board=$board
     while read -r x y d; do
         cx=$((GAME_X + GAME_MARGIN + GAME_PITCH * x + 26)) cy=$((GAME_Y + GAME_MARGIN + GAME_PITCH * y + 26))
-        px=$cx py=$cy
-        [ "$y" -eq 0 ] && py=$((py + 30))
-        [ "$y" -eq 8 ] && py=$((py - 45))
-        px=$((px + ((d - 1) % 3 - 1) * 30)) py=$((py + ((d - 1) / 3 - 1) * 30))
-        expected_log+="open $x,$y at $cx,$cy"$'\n'"write $d to $x,$y at $px,$py"$'\n'
-        i=$((9 * y + x))
-        expected_board="${expected_board:0:$i}$d${expected_board:$((i + 1))}"
-    done <"$E2E_WORK/moves.txt"
-    if [ "$(cat "$GAME_LOG")"$'\n' != "$expected_log" ]; then
-        echo "expected clicks:" >&2; printf '%s' "$expected_log" >&2
-        echo "logged clicks:" >&2; cat "$GAME_LOG" >&2
-        fail "the clicks did not land where the moves are"
-    fi
-    [ "$(cat "$GAME_BOARD")" = "$expected_board" ] || fail "the game's board is not the program's"
-}
-
-# check_typed_moves CLI BOARD N: the same for a stand-in game started with
-# --typed: each move's cell selected by a click at its centre, then its
-# digit typed.
-check_typed_moves() {
-    local cli=$1 board=$2 n=$3 x y d i
-    "$cli" --json solve "$board" |
-        grep -o '"x":[0-9],"y":[0-9],"digit":[0-9]' | sed -n "1,${n}p" |
-        sed 's/"x":\(.\),"y":\(.\),"digit":\(.\)/\1 \2 \3/' >"$E2E_WORK/moves.txt"
-    [ "$(wc -l <"$E2E_WORK/moves.txt")" -eq "$n" ] || fail "the command-line tool gave fewer than $n moves"
-    local expected_log="" expected_board=$board
-    while read -r x y d; do
-        expected_log+="select $x,$y at $((GAME_X + GAME_MARGIN + GAME_PITCH * x + 26)),$((GAME_Y + GAME_MARGIN + GAME_PITCH * y + 26))"$'\n'
-        expected_log+="type $d to $x,$y"$'\n'
+        if [ -n "$typed" ]; then
+            expected_log+="select $x,$y at $cx,$cy"$'\n'"type $d to $x,$y"$'\n'
+        else
+            px=$cx py=$cy
+            [ "$y" -eq 0 ] && py=$((py + 30))
+            [ "$y" -eq 8 ] && py=$((py - 45))
+            px=$((px + ((d - 1) % 3 - 1) * 30)) py=$((py + ((d - 1) / 3 - 1) * 30))
+            expected_log+="open $x,$y at $cx,$cy"$'\n'"write $d to $x,$y at $px,$py"$'\n'
+        fi
         i=$((9 * y + x))
         expected_board="${expected_board:0:$i}$d${expected_board:$((i + 1))}"
     done <"$E2E_WORK/moves.txt"
     if [ "$(cat "$GAME_LOG")"$'\n' != "$expected_log" ]; then
         echo "expected:" >&2; printf '%s' "$expected_log" >&2
         echo "logged:" >&2; cat "$GAME_LOG" >&2
-        fail "the clicks and keys did not go where the moves are"
+        fail "the clicks did not land where the moves are"
     fi
     [ "$(cat "$GAME_BOARD")" = "$expected_board" ] || fail "the game's board is not the program's"
 }

@@ -33,5 +33,5 @@ choose_level 3
 xdotool key shift+Tab                   # from the level list to "Сделать ход"
 
 play_moves "$wid" "$MOVES"
-check_typed_moves "$CLI" "$BOARD" "$MOVES"
+check_moves "$CLI" "$BOARD" "$MOVES" typed
 echo "$MOVES moves typed into the game, each after a click on its cell, the pointer back each time"

@@ -3,6 +3,8 @@
 #   start_desktop                       Xvfb (1280x1024) with openbox
 #   start_game GAME PUZZLE [WxH]         the game on PUZZLE (81 digits, 0 empty),
 #                                        its window resized to WxH when given
+#   game_on_the_right                    its window moved to the screen's right edge
+#   start_app X Y                        a window of the program APP at X,Y
 #   enter_digit ROW COLUMN DIGIT         a digit typed in as a player does
 #   enter_cells PUZZLE ROW,COLUMN...     the solution's digit typed into each
 #                                        (empty) cell; sets ENTERED, the board then
@@ -78,6 +80,35 @@ cell_centre() {
     local left top pitch
     read -r left top pitch <<<"$(board_place "$GAME" "${GAME_W}x$GAME_H")"
     echo "$((GAME_X + left + (pitch * (2 * $2 + 1) + 100) / 200)) $((GAME_Y + top + (pitch * (2 * $1 + 1) + 100) / 200))"
+}
+
+# game_on_the_right: the game's window at the screen's right edge, clear of
+# the program's windows on the left; GAME_X.. anew.
+game_on_the_right() {
+    xdotool windowmove --sync "$GAME_WID" $((1280 - GAME_W - 10)) 40
+    sleep 0.3
+    game_window
+}
+
+# client_origin WID -> sets WX, WY (under openbox the frame's title bar lies
+# above the client area, which xwininfo gives)
+client_origin() {
+    local info
+    info=$(xwininfo -id "$1")
+    WX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    WY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+}
+
+# start_app X Y -> sets APP_PID, APP_WID, WX, WY: a fresh window of the
+# program APP there
+start_app() {
+    "$APP" &
+    APP_PID=$!
+    started "$APP_PID"
+    APP_WID=$(wait_for_window 'Девятик' "$APP_PID")
+    xdotool windowmove --sync "$APP_WID" "$1" "$2"
+    sleep 0.3
+    client_origin "$APP_WID"
 }
 
 # wait_drawn: until two pictures of the window a moment apart are the same.

@@ -23,14 +23,6 @@ CASES=(
     "ksudoku 800x600 0,0"
     "solo 700x740 8,8"
 )
-SCREEN_WIDTH=1280
-
-client_origin() {
-    local info
-    info=$(xwininfo -id "$1")
-    WX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    WY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-}
 
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ]; }
 
@@ -80,18 +72,9 @@ for case in "${CASES[@]}"; do
     read -r game size rest_on <<<"$case"
     [ "$size" = - ] && size=""
     start_game "$game" "$PUZZLE" "$size"
-    xdotool windowmove --sync "$GAME_WID" $((SCREEN_WIDTH - GAME_W - 10)) 40
-    sleep 0.3
-    game_window
+    game_on_the_right
     label="$game ${GAME_W}x$GAME_H"
-
-    "$APP" &
-    APP_PID=$!
-    started "$APP_PID"
-    APP_WID=$(wait_for_window 'Девятик' "$APP_PID")
-    xdotool windowmove --sync "$APP_WID" 20 20
-    sleep 0.3
-    client_origin "$APP_WID"
+    start_app 20 20
     read_with_window "$APP_WID" "$rest_on"
     xdotool windowactivate --sync "$APP_WID"
     choose_level 3

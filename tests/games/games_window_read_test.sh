@@ -27,29 +27,8 @@ CASES=(
     "ksudoku 560x450 0,0 8,8 3,4"
     "solo - 0,1 6,6 7,2"
 )
-SCREEN_WIDTH=1280
 APP_X=20 APP_Y=20        # the program
 TYPED_X=20 TYPED_Y=520   # the copy the board is typed into
-
-# client_origin WID -> sets WX, WY (under openbox the frame's title bar lies
-# above the client area, which xwininfo gives)
-client_origin() {
-    local info
-    info=$(xwininfo -id "$1")
-    WX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    WY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-}
-
-# start_app X Y -> sets APP_PID, APP_WID, WX, WY: a fresh program window there
-start_app() {
-    "$APP" &
-    APP_PID=$!
-    started "$APP_PID"
-    APP_WID=$(wait_for_window 'Девятик' "$APP_PID")
-    xdotool windowmove --sync "$APP_WID" "$1" "$2"
-    sleep 0.3
-    client_origin "$APP_WID"
-}
 
 # same_grids LABEL APP_WX APP_WY TYPED_WX TYPED_WY
 same_grids() {
@@ -76,10 +55,7 @@ for case in "${CASES[@]}"; do
     unset 'cells[-1]'
     [ "$size" = - ] && size=""
     start_game "$game" "$PUZZLE" "$size"
-    # The game on the right, clear of the two program windows on the left.
-    xdotool windowmove --sync "$GAME_WID" $((SCREEN_WIDTH - GAME_W - 10)) 40
-    sleep 0.3
-    game_window
+    game_on_the_right
     label="$game ${GAME_W}x$GAME_H"
     enter_cells "$PUZZLE" "${cells[@]}"
     expected=$ENTERED
