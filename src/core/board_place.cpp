@@ -20,6 +20,11 @@ TRect BoardPlace::Rect() const {
     return {LinePixel(Columns[0]), LinePixel(Rows[0]), LinePixel(Columns[9]), LinePixel(Rows[9])};
 }
 
+TRect BoardPlace::Cell(int column, int row) const {
+    const auto x = static_cast<std::size_t>(column), y = static_cast<std::size_t>(row);
+    return {LinePixel(Columns.at(x)), LinePixel(Rows.at(y)), LinePixel(Columns.at(x + 1)), LinePixel(Rows.at(y + 1))};
+}
+
 double BoardPlace::Pitch() const { return (Columns[9] - Columns[0] + Rows[9] - Rows[0]) / 18.0; }
 
 TPoint BoardPlace::CellCentre(int column, int row) const {

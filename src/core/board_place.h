@@ -31,6 +31,9 @@ struct BoardPlace {
     // Halfway between the cell's lines, rounded down: cell (2, 0) of the
     // board above is at 679,326.
     TPoint CellCentre(int column, int row) const;
+    // The cell from its left and top lines to its right and bottom ones,
+    // each at its LinePixel.
+    TRect Cell(int column, int row) const;
     // Whether the point lies on the board, its outer lines included.
     bool Holds(TPoint point) const;
     // The same board seen `by` further on (from a capture into the screen).

@@ -38,22 +38,7 @@ int ColourDifference(std::uint32_t a, std::uint32_t b) {
     return sum;
 }
 
-TRect CellRect(const BoardPlace& place, int x, int y) {
-    return {LinePixel(place.Columns[static_cast<std::size_t>(x)]), LinePixel(place.Rows[static_cast<std::size_t>(y)]),
-            LinePixel(place.Columns[static_cast<std::size_t>(x + 1)]),
-            LinePixel(place.Rows[static_cast<std::size_t>(y + 1)])};
-}
-
 TRect Moved(TRect r, TPoint by) { return {r.Left + by.X, r.Top + by.Y, r.Right + by.X, r.Bottom + by.Y}; }
-
-bool SameButtons(const DigitPicker& a, const DigitPicker& b) {
-    for (std::size_t i = 0; i < a.Buttons.size(); ++i) {
-        const TRect& p = a.Buttons[i];
-        const TRect& q = b.Buttons[i];
-        if (p.Left != q.Left || p.Top != q.Top || p.Right != q.Right || p.Bottom != q.Bottom) return false;
-    }
-    return true;
-}
 
 std::string WhatTheGameShows(const std::optional<BoardReading>& now, const std::optional<BoardReading>& before,
                              int index, int digit) {
@@ -105,7 +90,7 @@ bool MoveEntry::HoverMarksOtherCells(TPoint cell, const Bitmap& away, const Bitm
             if (x == cell.X && y == cell.Y) continue;
             // Inside the cell's lines, clear of a digit's strokes' anti-aliasing
             // at the lines themselves.
-            const TRect r = Moved(CellRect(Place_, x, y), {-area.Left, -area.Top});
+            const TRect r = Moved(Place_.Cell(x, y), {-area.Left, -area.Top});
             const int inset = std::max(2, (r.Right - r.Left) / 6);
             int changed = 0, seen = 0;
             for (int py = std::max(0, r.Top + inset); py < std::min(away.Height, r.Bottom - inset); ++py) {
@@ -121,7 +106,7 @@ bool MoveEntry::HoverMarksOtherCells(TPoint cell, const Bitmap& away, const Bitm
 }
 
 std::optional<TPoint> MoveEntry::FindPickerButton(TPoint cell, int digit, const Bitmap& before, TRect area) {
-    const TRect cellInArea = Moved(CellRect(Place_, cell.X, cell.Y), {-area.Left, -area.Top});
+    const TRect cellInArea = Moved(Place_.Cell(cell.X, cell.Y), {-area.Left, -area.Top});
     // Where a game of 53-px cells shows its picker, the expected point is
     // clicked when it lies on the digit's button, so such a game gets the
     // very clicks it always got.
@@ -134,7 +119,7 @@ std::optional<TPoint> MoveEntry::FindPickerButton(TPoint cell, int digit, const 
         if (!CopyArea(area, after)) return std::nullopt;
         std::optional<DigitPicker> found = FindDigitPicker(before, after, cellInArea);
         // Seen twice alike: a picker still sliding or fading in is not clicked.
-        if (found && last && SameButtons(*found, *last)) {
+        if (found && last && found->Buttons == last->Buttons) {
             if (found->Holds(digit, expectedInArea)) return expected;
             const TPoint centre = found->Centre(digit);
             return TPoint{centre.X + area.Left, centre.Y + area.Top};
@@ -145,7 +130,7 @@ std::optional<TPoint> MoveEntry::FindPickerButton(TPoint cell, int digit, const 
 }
 
 void MoveEntry::WaitForTheClickToShow(TPoint cell, const Bitmap& before, TRect area) {
-    const TRect r = Moved(CellRect(Place_, cell.X, cell.Y), {-area.Left, -area.Top});
+    const TRect r = Moved(Place_.Cell(cell.X, cell.Y), {-area.Left, -area.Top});
     Bitmap after;
     for (int step = 0; step < kClickShowSteps; ++step) {
         if (!CopyArea(area, after)) return;
@@ -238,14 +223,15 @@ EntryOutcome MoveEntry::Check(TPoint cell, int digit, const std::optional<BoardR
     };
     // Looked at once straight away: a game that draws at once costs no wait.
     std::optional<BoardReading> now = ReadGame();
-    for (int step = 0; step < kCheckSteps && !(now && landed(*now)); ++step) {
+    for (int step = 0; !(now && landed(*now)); ++step) {
+        if (step == kCheckSteps)
+            return {EntryOutcome::Kind::NotLanded, "Ход в игре не состоялся: в ячейку " + CellName(cell.X, cell.Y) +
+                                                       " должна была встать цифра " + std::to_string(digit) + ", " +
+                                                       WhatTheGameShows(now, before, index, digit) + "."};
         Desktop_->Wait(kPollStep);
         now = ReadGame();
     }
-    if (now && landed(*now)) return {EntryOutcome::Kind::Landed, {}};
-    return {EntryOutcome::Kind::NotLanded, "Ход в игре не состоялся: в ячейку " + CellName(cell.X, cell.Y) +
-                                               " должна была встать цифра " + std::to_string(digit) + ", " +
-                                               WhatTheGameShows(now, before, index, digit) + "."};
+    return {EntryOutcome::Kind::Landed, {}};
 }
 
 }  // namespace devyatik

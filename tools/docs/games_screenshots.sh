@@ -54,12 +54,8 @@ for case in "${CASES[@]}"; do
     unset 'cells[-1]'
     [ "$size" = - ] && size=""
 
-    "$APP" &
-    app_pid=$!
-    started "$app_pid"
-    app_wid=$(wait_for_window 'Девятик' "$app_pid")
-    xdotool windowmove --sync "$app_wid" "$APP_X" "$APP_Y"
-    sleep 0.3
+    start_app "$APP_X" "$APP_Y"
+    app_pid=$APP_PID app_wid=$APP_WID
     read -r ax ay aw ah <<<"$(frame "$app_wid")"
 
     start_game "$game" "$PUZZLE" "$size"
