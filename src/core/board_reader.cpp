@@ -20,7 +20,7 @@ using namespace reader;
 
 // The board and a capture taken up to a dozen pixels wide of it, with the
 // far lines' thickness: nothing beyond this is looked at.
-constexpr int kLookedAt = 9 * kCellPitch + 24;
+constexpr int kLookedAt = 9 * kGameCellPitch + 24;
 // Two groups' drawings this alike are one digit's, whatever their inks and
 // backgrounds: a 1 on a game's red error tile and on its plain tile measured
 // 0.025; one digit in two faces 0.02-0.25, different digits 0.3 and more.

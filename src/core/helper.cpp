@@ -24,8 +24,8 @@ Desktop& NoDesktop() {
     return none;
 }
 
-constexpr int kCaptureSize = 9 * kCellPitch;  // 477: nine cells each way
-constexpr int kReferenceOffset = kCellPitch;  // the pointer rests one cell right of the corner
+constexpr int kCaptureSize = 9 * kGameCellPitch;  // 477: nine cells each way
+constexpr int kReferenceOffset = kGameCellPitch;  // the pointer rests one cell right of the corner
 // The pointer may rest anywhere on the largest board, so the screen is
 // searched this far from it each way (and a little more, for its lines).
 constexpr int kSearchReach = 9 * kLargestPitch + 8;
@@ -66,7 +66,7 @@ Bitmap Cut(const Bitmap& from, TPoint origin, TPoint corner, int width, int heig
 THelper::THelper() : THelper(NoDesktop()) {}
 
 THelper::THelper(Desktop& desktop)
-    : FDesktop(&desktop), FEntry(desktop), FBoardPlace(BoardPlace::Lattice({0, 0}, kCellPitch)) {
+    : FDesktop(&desktop), FEntry(desktop), FBoardPlace(BoardPlace::Lattice({0, 0}, kGameCellPitch)) {
     ClearMap();
 }
 
@@ -77,7 +77,7 @@ bool THelper::GrabScreenArea() {
     const TPoint corner{pointer.X - kReferenceOffset, pointer.Y};
     // Until a board is found, the board is the 53-px one the pointer names.
     FMapRect = {corner.X, corner.Y, corner.X + kCaptureSize, corner.Y + kCaptureSize};
-    FBoardPlace = BoardPlace::Lattice(corner, kCellPitch);
+    FBoardPlace = BoardPlace::Lattice(corner, kGameCellPitch);
     FReading.reset();
     FBoardSource = BoardSource::None;
 
@@ -95,7 +95,7 @@ bool THelper::GrabScreenArea() {
                    FMapRect.Bottom - FMapRect.Top + 1);
         FReading = found->Reading;
         const TRect rect = FBoardPlace.Rect();
-        const bool onLattice = std::abs(FBoardPlace.Pitch() - kCellPitch) < 0.5 &&
+        const bool onLattice = std::abs(FBoardPlace.Pitch() - kGameCellPitch) < 0.5 &&
                                std::abs(rect.Left - corner.X) <= 1 && std::abs(rect.Top - corner.Y) <= 1;
         FBoardSource = onLattice ? BoardSource::Lattice : BoardSource::Found;
         FEntry.SetBoard(FBoardPlace);

@@ -13,7 +13,7 @@ TPoint DigitOffset(int digit) {
 }  // namespace
 
 MovePlan PlanMove(TAutomaticLevel level, TRect mapRect, TPoint cell, int digit) {
-    return PlanMove(level, BoardPlace::Lattice({mapRect.Left, mapRect.Top}, kCellPitch), cell, digit);
+    return PlanMove(level, BoardPlace::Lattice({mapRect.Left, mapRect.Top}, kGameCellPitch), cell, digit);
 }
 
 MovePlan PlanMove(TAutomaticLevel level, const BoardPlace& board, TPoint cell, int digit) {

@@ -7,6 +7,7 @@
 #include "automatic_level.h"
 #include "board_place.h"
 #include "desktop.h"
+#include "game_geometry.h"
 #include "geometry.h"
 
 namespace devyatik {
@@ -35,8 +36,7 @@ private:
     std::size_t size_ = 0;
 };
 
-// On-screen geometry of the game's board, in pixels.
-inline constexpr int kCellPitch = 53;
+// On-screen geometry of the 53-px game's picker, in pixels.
 inline constexpr int kPickerStep = 30;
 inline constexpr int kTopRowShift = 30;     // picker centre below a row-0 cell
 inline constexpr int kBottomRowShift = 45;  // picker centre above a row-8 cell

@@ -57,10 +57,10 @@ inline constexpr std::array<std::string_view, 4> kAutomaticLevelItems{
 
 // The cell grid inside pnlMap: 20-pixel cells, 21 apart, 5 from its edges.
 inline constexpr int kCellSize = 20;
-inline constexpr int kCellPitch = 21;
+inline constexpr int kGridCellPitch = 21;
 inline constexpr int kCellInset = 5;
-constexpr int CellLeft(int x) { return kCellPitch * x + kCellInset; }
-constexpr int CellTop(int y) { return kCellPitch * y + kCellInset; }
+constexpr int CellLeft(int x) { return kGridCellPitch * x + kCellInset; }
+constexpr int CellTop(int y) { return kGridCellPitch * y + kCellInset; }
 
 // An empty cell's face: pure green.
 inline constexpr std::uint32_t kEmptyCellRgb = 0x00FF00;

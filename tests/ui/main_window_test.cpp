@@ -16,8 +16,14 @@
 #include "draw_capture.h"
 #include "desktop_factory.h"
 #include "main_window.h"
+#include "move_plan.h"
 #include "my_panel.h"
 #include "recording_desktop.h"
+#include "window_layout.h"
+
+// The game's cells and the window's grid each have a name of their own, so
+// a file may know both.
+static_assert(devyatik::kGameCellPitch == 53 && devyatik::kGridCellPitch == 21);
 
 using namespace devyatik;
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "game_geometry.h"
 #include "picture.h"
 
 namespace devyatik::reader {
 
-inline constexpr int kCellPitch = 53;  // the game's cells, in screen pixels
 
 // The ten lines across one direction of the board: where each one's middle
 // lies in the picture and how thick it is. Lines cut off by the picture's
