@@ -7,8 +7,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
+
+#include <vector>
 
 #include <functional>
 
@@ -33,8 +36,13 @@ const QString kPuzzle =
     QStringLiteral("530070000600195000098000060800060003400803001700020006060000280000419005000080079");
 
 // Runs `answer` on the next modal dialog as soon as it is shown.
+// Answers not given by the end of a test: stopped then, since they hold
+// references to the test's locals.
+std::vector<QPointer<QTimer>> pendingAnswers;
+
 void AnswerNextModal(std::function<void(QWidget*)> answer) {
     auto* timer = new QTimer(qApp);
+    pendingAnswers.emplace_back(timer);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -121,6 +129,25 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() {
+        for (const QPointer<QTimer>& timer : pendingAnswers) delete timer.data();
+        pendingAnswers.clear();
+    }
+
+    // An answer left over from a test whose box never came would answer
+    // the next test's box with the first test's locals long gone.
+    void anAnswerNotGivenEndsWithItsTest() {
+        bool stale = false;
+        AnswerNextModal([&stale](QWidget* box) {
+            stale = true;
+            box->close();
+        });
+        cleanup();
+        QMessageBox box(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("t"));
+        QTimer::singleShot(200, &box, &QMessageBox::accept);
+        box.exec();
+        QVERIFY(!stale);
+    }
     void layout_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");

@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
+
+#include <vector>
 
 #include <cstdlib>
 
@@ -23,9 +26,14 @@ bool ServerHasXTest() {
     return expected == nullptr || QByteArray(expected) != "0";
 }
 
+// Boxes not seen by the end of a test: stopped then, since they write
+// through a pointer to the test's locals.
+std::vector<QPointer<QTimer>> pendingAccepts;
+
 // Accepts the next message box, returning its text through `text`.
 void AcceptNextMessage(QString* text) {
     auto* timer = new QTimer(qApp);
+    pendingAccepts.emplace_back(timer);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, text] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -44,6 +52,11 @@ class X11WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() {
+        for (const QPointer<QTimer>& timer : pendingAccepts) delete timer.data();
+        pendingAccepts.clear();
+    }
+
     void choosingALevel() {
         const auto desktop = MakeDesktop(QGuiApplication::platformName().toStdString());
         TfrmMain w(*desktop);
