@@ -34,7 +34,18 @@ void WindowCommands::LoadBoard() {
             const std::string cells = DoubtfulCellsText(*CaptureReading_);
             if (!cells.empty()) offer.Doubts = "Проверьте по игре ячейки: " + cells;
         }
-        Helper_.SetDigitMap(View_.AskBoardText(offer));
+        const std::u16string typed = View_.AskBoardText(offer);
+        try {
+            Helper_.SetDigitMap(typed);
+        } catch (const ConversionError& e) {
+            // The cells before the bad character stay on the board, and the
+            // next move comes from them: after the message the grid shows
+            // them, and the old board's moves go.
+            View_.ShowMessage(MessageKind::Error, e.Message());
+            RefreshMap();
+            View_.ClearMoves();
+            return;
+        }
         RefreshMap();
         View_.ClearMoves();
     });

@@ -247,7 +247,9 @@ private slots:
 
     // A space in tenth place: the error's message is shown, the grid keeps
     // showing the old board and the moves stay listed.
-    void conversionErrorLeavesGridAndMoves() {
+    // A bad character keeps the cells before it; the grid then shows those,
+    // the board the next move comes from, and the moves of the old board go.
+    void conversionErrorShowsTheCellsKept() {
         RecordingDesktop desktop;
         TfrmMain w(desktop);
         LoadThroughInputBox(w, kPuzzle);
@@ -268,8 +270,9 @@ private slots:
         });
         w.btn1->click();
         QCOMPARE(shown, QStringLiteral("'' '' is not a valid integer value"));
-        QCOMPARE(Captions(w), gridBefore);
-        QCOMPARE(w.cmbSteps->count(), 2);
+        QVERIFY(Captions(w) != gridBefore);
+        QCOMPARE(Captions(w), kPuzzle.left(9) + QString(72, u'0'));
+        QCOMPARE(w.cmbSteps->count(), 0);
         QCOMPARE(BoardDigits(w), kPuzzle.left(9) + QString(72, u'0'));
         // The window goes on working.
         LoadThroughInputBox(w, kPuzzle);
