@@ -148,8 +148,6 @@ void THelper::SetCellValue(TPoint mapPoint, std::uint8_t value) {
         throw std::out_of_range("cell value " + std::to_string(value) + " is not a digit 0-9");
     const int cell = CellIndex(mapPoint.X, mapPoint.Y);
     FMap[cell] = value;
-    // A cleared digit may still stand elsewhere in the unit, so the unit's
-    // masks are recounted rather than patched.
     // An edit may clear a digit that still stands elsewhere in a unit: the
     // index is recounted rather than patched (edits come from the grid, by hand).
     FIndex.Rebuild(FMap);

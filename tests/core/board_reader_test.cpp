@@ -1,6 +1,6 @@
 // The board reader's steps on small pictures made here, each showing one way
-// a step can go wrong; whole captures in real faces are read in
-// tests/reader (drawn) and tests/image (real captures).
+// a step can go wrong; whole captures are read in tests/reader: drawn in
+// many faces, and real ones of the stand-in game from tests/data/captures.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -135,7 +135,8 @@ void SendButton(DWORD flags) {
 
 }  // namespace
 
-// The process is per-monitor DPI-aware (Qt makes it so), so the pointer
+// The window program is per-monitor DPI-aware (its manifest and
+// BecomeDpiAware say so; the tests call SetProcessDPIAware), so the pointer
 // calls and BitBlt all speak physical pixels and nothing is scaled here.
 
 TPoint WinDesktop::PointerPosition() {
