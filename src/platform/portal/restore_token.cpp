@@ -55,8 +55,11 @@ bool RestoreTokenFile::Save(const std::string& token) const {
     fchmod(fd, 0600);  // a file left over from a crash keeps its old mode otherwise
     const std::string line = token + "\n";
     const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    // On the disk before the rename: after a crash the file holds the old
+    // token or the new one, never an empty or half-written one.
+    const bool synced = written && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
-    if (!written || !closed) {
+    if (!synced || !closed) {
         std::filesystem::remove(temporary, error);
         return false;
     }

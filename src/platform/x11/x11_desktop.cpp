@@ -34,9 +34,14 @@ std::uint32_t ToArgb(unsigned long pixel, const XImage& image) {
 }
 
 // XGetImage reports a failure as a protocol error, which by default ends
-// the process; during a capture errors are only counted.
+// the process; during a capture the errors of the capturing connection are
+// only counted. Xlib's handler is one for the whole process: another
+// connection's errors meanwhile go on to the handler it had.
+Display* capturing = nullptr;
 int captureErrors = 0;
-int CountError(Display*, XErrorEvent*) {
+XErrorHandler handlerBefore = nullptr;
+int CountError(Display* display, XErrorEvent* error) {
+    if (display != capturing) return handlerBefore != nullptr ? handlerBefore(display, error) : 0;
     ++captureErrors;
     return 0;
 }
@@ -208,12 +213,14 @@ bool X11Desktop::CopyScreen(TPoint topLeft, Bitmap& into) {
     if (visible.Right > visible.Left) {
         XSync(display_, False);
         captureErrors = 0;
-        const auto previous = XSetErrorHandler(CountError);
+        capturing = display_;
+        handlerBefore = XSetErrorHandler(CountError);
         image.reset(XGetImage(display_, RootWindow(display_, screen), visible.Left, visible.Top,
                               static_cast<unsigned>(visible.Right - visible.Left),
                               static_cast<unsigned>(visible.Bottom - visible.Top), AllPlanes, ZPixmap));
         XSync(display_, False);
-        XSetErrorHandler(previous);
+        XSetErrorHandler(handlerBefore);
+        capturing = nullptr;
         if (image == nullptr || captureErrors != 0) return false;
     }
     std::fill(into.Pixels.begin(), into.Pixels.end(), kOffScreenColour);

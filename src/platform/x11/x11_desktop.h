@@ -20,6 +20,9 @@ public:
     // otherwise abort.
     static std::optional<std::string> DisplayProblem();
     ~X11Desktop() override;
+    // One connection, closed once.
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
 
     std::optional<std::string> InputProblem() const override;
     std::optional<std::string> CaptureProblem() const override { return std::nullopt; }
