@@ -39,21 +39,21 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 
 // A control put where the layout table says, named as it names it.
 template <typename Widget>
-Widget* Place(Widget* w, std::string_view name) {
+Widget* Place(Widget* w, ControlName name) {
     const ControlPlace& place = Control(name);
     w->setObjectName(FromUtf8(place.Name));
     w->setGeometry(place.Left, place.Top, place.Width, place.Height);
     return w;
 }
 
-QPushButton* Button(QWidget* parent, std::string_view name) {
+QPushButton* Button(QWidget* parent, ControlName name) {
     auto* b = Place(new QPushButton(FromUtf8(Control(name).Caption), parent), name);
     b->setAutoDefault(false);
     EnterClicks::Install(b);
     return b;
 }
 
-QLabel* Label(QWidget* parent, std::string_view name) {
+QLabel* Label(QWidget* parent, ControlName name) {
     return Place(new QLabel(FromUtf8(Control(name).Caption), parent), name);
 }
 

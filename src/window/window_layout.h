@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -43,13 +44,33 @@ inline constexpr std::array<ControlPlace, 9> kControls{{
     {"Label2", ControlKind::Label, 8, 360, 31, 13, "Ходы:", -1},
 }};
 
-// The control of that name; the names are fixed, so a wrong one is a
-// programming error caught at compile time where used in constant context.
-constexpr const ControlPlace& Control(std::string_view name) {
-    for (const ControlPlace& c : kControls)
-        if (c.Name == name) return c;
-    throw "no control of that name";
-}
+// A control's name, checked against the table when the program is compiled:
+// a misspelt name does not build, so no lookup can fail while it runs.
+class ControlName {
+public:
+    consteval ControlName(const char* name) : index_(IndexOf(name)) {}
+    // Every control, in the table's order, for code that walks them all.
+    static constexpr std::array<ControlName, kControls.size()> All() {
+        std::array<ControlName, kControls.size()> all{};
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = ControlName(i, 0);
+        return all;
+    }
+    constexpr std::size_t Index() const { return index_; }
+    constexpr bool operator==(const ControlName&) const = default;
+
+private:
+    constexpr ControlName() = default;
+    constexpr ControlName(std::size_t index, int) : index_(index) {}
+    static consteval std::size_t IndexOf(std::string_view name) {
+        for (std::size_t i = 0; i < kControls.size(); ++i)
+            if (kControls[i].Name == name) return i;
+        // Reached only while compiling, where it stops the build.
+        throw "no control of that name";
+    }
+    std::size_t index_ = 0;
+};
+
+constexpr const ControlPlace& Control(ControlName name) { return kControls[name.Index()]; }
 
 // The automation levels, by their index in the level list.
 inline constexpr std::array<std::string_view, 4> kAutomaticLevelItems{

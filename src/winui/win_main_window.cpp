@@ -21,9 +21,7 @@ constexpr int kFirstControlId = 100;
 // Room for the level list's four items and a few moves when dropped down.
 constexpr int kDroppedListHeight = 200;
 
-std::size_t IndexOf(std::string_view name) { return static_cast<std::size_t>(&Control(name) - kControls.data()); }
-
-int ControlId(std::string_view name) { return kFirstControlId + static_cast<int>(IndexOf(name)); }
+int ControlId(ControlName name) { return kFirstControlId + static_cast<int>(name.Index()); }
 
 HFONT MakeFont(const DpiScale& s) {
     return CreateFontW(-s(kFontPixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -251,7 +249,7 @@ void WinMainWindow::Show(int showCommand) {
     SetFocus(focused_);
 }
 
-HWND WinMainWindow::Control(std::string_view name) const { return controls_[IndexOf(name)]; }
+HWND WinMainWindow::Control(ControlName name) const { return controls_[name.Index()]; }
 
 HWND WinMainWindow::Cell(int x, int y) const {
     if (x < 0 || x > 8 || y < 0 || y > 8) return nullptr;
@@ -263,7 +261,7 @@ bool WinMainWindow::PreTranslate(MSG& message) {
     // once, and Enter with Ctrl is left to others.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0) {
         const HWND focus = GetFocus();
-        for (const std::string_view name : {"btn1", "btn2", "btn3"}) {
+        for (const ControlName name : {ControlName("btn1"), ControlName("btn2"), ControlName("btn3")}) {
             if (focus != Control(name)) continue;
             const bool repeated = (message.lParam & (1L << 30)) != 0;
             if (!repeated) OnCommand(ControlId(name), BN_CLICKED);

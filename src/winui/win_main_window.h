@@ -36,7 +36,7 @@ public:
 
     THelper& Helper() { return commands_->Helper(); }
     // A control by its layout name, and a cell once the grid is built.
-    HWND Control(std::string_view name) const;
+    HWND Control(ControlName name) const;
     HWND Cell(int x, int y) const;
     const DpiScale& Scale() const { return scale_; }
 

@@ -101,9 +101,10 @@ void CheckWindow(WinMainWindow& window) {
 
 void CheckControls(WinMainWindow& window) {
     const DpiScale& s = window.Scale();
-    for (const ControlPlace& place : kControls) {
+    for (const ControlName each : ControlName::All()) {
+        const ControlPlace& place = Control(each);
         const std::string name(place.Name);
-        const HWND control = window.Control(place.Name);
+        const HWND control = window.Control(each);
         if (control == nullptr) {
             Check(false, name + " exists");
             continue;
@@ -140,8 +141,8 @@ void CheckTabChain(WinMainWindow& window) {
     std::string chain;
     HWND at = window.Control("btn1");
     for (int i = 0; i < 6 && at != nullptr; ++i) {
-        for (const ControlPlace& place : kControls)
-            if (window.Control(place.Name) == at) chain += std::string(i > 0 ? " " : "") + std::string(place.Name);
+        for (const ControlName each : ControlName::All())
+            if (window.Control(each) == at) chain += std::string(i > 0 ? " " : "") + std::string(Control(each).Name);
         at = GetNextDlgTabItem(window.Handle(), at, FALSE);
     }
     Check(chain == "btn1 btn2 btn3 cmbAutomaticLevel cmbSteps btn1", "tab chain " + chain);
