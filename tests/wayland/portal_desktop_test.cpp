@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -288,6 +289,20 @@ TEST_F(PortalDesktopTest, AWindowThatStopsWaitingWithdrawsTheRequest) {
     EXPECT_FALSE(desktop->InputProblem());
     ASSERT_FALSE(portal.Calls().empty());
     EXPECT_EQ(portal.Calls().back(), R"(Request.Close "/org/freedesktop/portal/desktop/request/C/devyatik2")");
+}
+
+// A portal that answers nothing, not even the withdrawal of its request:
+// the window is told after the quiet limit (10 s) and a bounded try at
+// closing, not after sd-bus's 25-s default on top of it.
+TEST_F(PortalDesktopTest, AStuckPortalIsGivenUpWithoutAFreeze) {
+    StandInPortal portal(R"({"response_delay_ms": 60000, "close_delay_ms": 40000})");
+    auto desktop = MakeDesktop();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::Failed);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(desktop->InputProblem());
+    EXPECT_NE(desktop->InputProblem()->find("did not answer"), std::string::npos) << *desktop->InputProblem();
+    EXPECT_LT(waited, std::chrono::seconds(20));
 }
 
 TEST_F(PortalDesktopTest, ASessionTheDesktopEndedIsAskedForAnew) {

@@ -76,6 +76,9 @@ cannot pass silently):
     fail_method             a method name ("Start", "Session.Close", ...) that
                             answers org.freedesktop.portal.Error.Failed instead
     response_delay_ms       0; how long each Request waits before its Response
+    close_delay_ms          0; how long Request.Close keeps its caller waiting
+                            for the reply: a stuck portal, which answers
+                            nothing else meanwhile
 
 Test controls, on org.freedesktop.DBus.Mock of the main object (not logged):
     CloseSession(o session) the portal ends the session, as when the user stops
@@ -126,6 +129,7 @@ DEFAULTS = {
     'session_handle_type': 's',
     'fail_method': '',
     'response_delay_ms': 0,
+    'close_delay_ms': 0,
 }
 
 # The options whose type the portal checks; others it passes over.
@@ -260,6 +264,7 @@ class Portal:
 
     def close_request(self, path):
         # Closed before its Response: the interaction is over, nothing is sent.
+        time.sleep(int(self.p['close_delay_ms']) / 1000)
         GLib.source_remove(self.pending.pop(path))
         self.mock.RemoveObject(path)
 

@@ -210,6 +210,9 @@ std::unique_ptr<PortalSession> PortalSession::Open(PortalError& error) {
         error = {PortalFailure::NoSessionBus, std::string("sd_bus_open_user: ") + std::strerror(-r)};
         return nullptr;
     }
+    // Calls that name no limit of their own (the properties, the bus's own
+    // questions) get ours rather than sd-bus's 25 s.
+    sd_bus_set_method_call_timeout(bus, kCallLimitUs);
     const auto fail = [&](PortalError why) {
         sd_bus_flush_close_unref(bus);
         error = std::move(why);
@@ -303,7 +306,7 @@ bool PortalSession::Ask(const char* interface, const char* method, const Argumen
         if (answer.Arrived) break;
         const bool stuck = !interactive && std::chrono::steady_clock::now() > deadline;
         if (stuck || !keepWaiting()) {
-            sd_bus_call_method(Bus_, kPortal, path.c_str(), kRequest, "Close", nullptr, nullptr, "");
+            CallBriefly(path, kRequest, "Close");
             if (stuck)
                 error = {PortalFailure::Broken, std::string(method) + ": the portal did not answer"};
             else
@@ -353,15 +356,20 @@ PortalSession::Outcome PortalSession::Start(std::string_view restoreToken, const
         return failed();
     }
     SessionPath_ = sessionPath;
-    sd_bus_match_signal(
-        Bus_, &ClosedWatch_, nullptr, SessionPath_.c_str(), kSession, "Closed",
-        [](sd_bus_message* m, void* userdata, sd_bus_error*) {
-            auto& self = *static_cast<PortalSession*>(userdata);
-            const char* sender = sd_bus_message_get_sender(m);
-            if (sender != nullptr && self.PortalOwner_ == sender) self.Ended_ = true;
-            return 0;
-        },
-        this);
+    // Without the watch a session the user revokes would go unnoticed until
+    // the next input failed; better to refuse now than to work half blind.
+    if (sd_bus_match_signal(
+            Bus_, &ClosedWatch_, nullptr, SessionPath_.c_str(), kSession, "Closed",
+            [](sd_bus_message* m, void* userdata, sd_bus_error*) {
+                auto& self = *static_cast<PortalSession*>(userdata);
+                const char* sender = sd_bus_message_get_sender(m);
+                if (sender != nullptr && self.PortalOwner_ == sender) self.Ended_ = true;
+                return 0;
+            },
+            this) < 0) {
+        error = {PortalFailure::Broken, "CreateSession: cannot watch for the session's end"};
+        return failed();
+    }
 
     Answer devicesChosen;
     const std::string token(restoreToken);
@@ -482,11 +490,17 @@ bool PortalSession::Key(std::uint32_t keysym, bool pressed) {
     });
 }
 
+// A portal stuck enough to need closing may not answer the close either:
+// sd-bus's own 25-s default would freeze the window long after it said it
+// had given up.
+void PortalSession::CallBriefly(const std::string& path, const char* interface, const char* method) {
+    if (MessageRef call;
+        sd_bus_message_new_method_call(Bus_, &call.Message, kPortal, path.c_str(), interface, method) >= 0)
+        sd_bus_call(Bus_, call.Message, kCloseLimitUs, nullptr, nullptr);
+}
+
 void PortalSession::Close() {
-    if (!SessionPath_.empty() && !Ended_)
-        if (MessageRef call; sd_bus_message_new_method_call(Bus_, &call.Message, kPortal, SessionPath_.c_str(),
-                                                             kSession, "Close") >= 0)
-            sd_bus_call(Bus_, call.Message, kCloseLimitUs, nullptr, nullptr);
+    if (!SessionPath_.empty() && !Ended_) CallBriefly(SessionPath_, kSession, "Close");
     ClosedWatch_ = sd_bus_slot_unref(ClosedWatch_);
     SessionPath_.clear();
 }

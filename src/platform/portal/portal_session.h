@@ -92,6 +92,8 @@ private:
     bool Input(const char* method, const Arguments& arguments);
     std::string NextToken();
     void Close();
+    // A call whose reply matters little, bounded by the close limit.
+    void CallBriefly(const std::string& path, const char* interface, const char* method);
 
     sd_bus* Bus_;
     std::string PortalOwner_;
