@@ -86,8 +86,8 @@ TEST(Cli, UsageErrorsAndInformation) {
     struct Case {
         std::vector<std::string> args;
         int status;
-        std::string outStart;
-        std::string errPart;
+        std::string outStart;  // empty: nothing on standard output
+        std::string errPart;   // empty: nothing on standard error
     };
     const Case cases[] = {
         {{"--help"}, 0, "Usage: devyatik-cli", ""},
@@ -104,8 +104,14 @@ TEST(Cli, UsageErrorsAndInformation) {
         const Result r = RunCli(c.args);
         const std::string name = c.args.empty() ? "(none)" : c.args[0];
         EXPECT_EQ(r.status, c.status) << name;
-        EXPECT_TRUE(r.out.starts_with(c.outStart)) << name << ": " << r.out;
-        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << name << ": " << r.err;
+        if (c.outStart.empty())
+            EXPECT_EQ(r.out, "") << name;
+        else
+            EXPECT_TRUE(r.out.starts_with(c.outStart)) << name << ": " << r.out;
+        if (c.errPart.empty())
+            EXPECT_EQ(r.err, "") << name;
+        else
+            EXPECT_NE(r.err.find(c.errPart), std::string::npos) << name << ": " << r.err;
     }
 }
 

@@ -28,10 +28,21 @@ load_board "$BOARD"
 
 # "Координаты" from the keyboard, with the pointer resting on the reference
 # point; a level is chosen only then, as before it there is no board to click.
+# The capture shows in Image1: the pointer is looked at only once it has,
+# so that a program that has not reacted yet cannot pass for one that left
+# the pointer alone.
+image1=$(layout_px 105)x$(layout_px 105)+$((WX + $(layout_px 8)))+$((WY + $(layout_px 8)))
+import -window root -crop "$image1" "$E2E_WORK/image1-before.png"
 xdotool mousemove "$REF_X" "$REF_Y"
 xdotool windowfocus --sync "$wid"
 xdotool key Tab Return                  # from "Карта чисел", clicked last, to btn2
-sleep 0.3
+for _ in $(seq 100); do
+    import -window root -crop "$image1" "$E2E_WORK/image1-after.png"
+    compare -metric AE "$E2E_WORK/image1-before.png" "$E2E_WORK/image1-after.png" null: >/dev/null 2>&1 || break
+    sleep 0.05
+done
+compare -metric AE "$E2E_WORK/image1-before.png" "$E2E_WORK/image1-after.png" null: >/dev/null 2>&1 &&
+    fail "Enter on \"Координаты\" showed no capture in 5 s"
 eval "$(xdotool getmouselocation --shell)"
 [ "$X,$Y" = "$REF_X,$REF_Y" ] || fail "Enter on \"Координаты\" moved the pointer to $X,$Y"
 choose_level 3
