@@ -2,54 +2,73 @@
 #   make run    install what is missing, build, start the program
 #   make test   install what is missing, build, run every test
 
+SHELL := /bin/bash
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-# Debian 12 packages the build, the tests and the benchmarks need: the toolchain, Qt 6 and
-# Xlib/XTest for the window and the mouse, GoogleTest, RapidJSON, libpng for image files, and for the
-# end-to-end tests an X server, xdotool and ImageMagick. fonts-wine brings a
-# Tahoma, the face the window was laid out for. The other fonts draw the board
-# reader's test captures and its digit templates. dpkg-dev computes the
-# package's dependencies; desktop-file-utils and man-db check what it holds. MinGW-w64 cross-compiles the
-# Windows programs, which the tests run under wine; zip packs them. In
-# Wayland sessions the desktop portal is spoken over sd-bus and the screen
-# comes from PipeWire; their tests run a stand-in portal (dbusmock) and a
-# real headless GNOME compositor with its portal and a native Qt game.
-PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev rapidjson-dev libpng-dev \
-            qt6-base-dev libx11-dev libxtst-dev libsystemd-dev libpipewire-0.3-dev \
+# Debian 12 packages. A player's `make run` installs only RUN_PACKAGES: the
+# toolchain, Qt 6 and Xlib/XTest for the window and the mouse, sd-bus and
+# PipeWire for Wayland sessions, libpng for image files, RapidJSON for the
+# command-line tool's JSON, and fonts-wine's Tahoma, the face the window was
+# laid out for.
+RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev libsystemd-dev \
+                libpipewire-0.3-dev libpng-dev rapidjson-dev fonts-wine
+
+# `make test` adds the rest: GoogleTest and Google Benchmark; clang with its
+# sanitizer runtime for the fuzz targets; an X server, xdotool, x11-utils and
+# ImageMagick for the end-to-end tests; the faces that draw the board
+# reader's test captures and its digit templates; dpkg-dev, file,
+# desktop-file-utils and man-db to build and check the package; MinGW-w64,
+# wine and zip for the Windows programs; a stand-in portal (dbusmock) and a
+# real headless GNOME compositor with its portal, PipeWire and a native Qt
+# game for Wayland sessions, busctl (systemd) to speak to it; the three
+# Sudoku games and openbox for the games' tests; jq for JSON in the scripts.
+TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
             dbus python3-dbusmock python3-dbus python3-gi mutter xwayland pipewire wireplumber xdg-desktop-portal \
-            xdg-desktop-portal-gnome qt6-wayland \
-            xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-wine \
+            xdg-desktop-portal-gnome qt6-wayland systemd \
+            xvfb xdotool x11-utils imagemagick fonts-dejavu-core \
             fonts-dejavu-extra fonts-urw-base35 fonts-liberation2 fonts-freefont-ttf fonts-roboto-unhinted \
             fonts-lato fonts-open-sans fonts-cantarell fonts-hack fonts-inconsolata fonts-comic-neue \
             fonts-linuxlibertine fonts-ebgaramond fonts-crosextra-carlito fonts-crosextra-caladea fonts-firacode \
             fonts-fanwood fonts-goudybookletter fonts-noto-mono fonts-droid-fallback fonts-cardo fonts-junicode \
-            jq dpkg-dev desktop-file-utils man-db gnome-sudoku ksudoku sgt-puzzles openbox \
+            jq dpkg-dev file desktop-file-utils man-db gnome-sudoku ksudoku sgt-puzzles openbox \
             g++-mingw-w64-x86-64-posix wine wine64 zip unzip
+PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
+
+# Warnings stop the build: the code is kept clean of them with these flags.
+WERROR ?= ON
+CMAKE_OPTIONS := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DDEVYATIK_WERROR=$(WERROR)
 
 SAMPLE_BOARD := 530070000600195000098000060800060003400803001700020006060000280000419005000080079
 
 SANITIZE_DIR ?= build-sanitize
 
-.PHONY: all deps configure build test sanitize-configure sanitize-test fuzz run run-cli bench templates package windows clean
+.PHONY: all deps run-deps configure build test sanitize-configure sanitize-test fuzz run run-cli bench templates package windows clean
 
 all: build
 
-deps:
-	@missing=""; \
-	for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
-	done; \
+# install-missing PACKAGES: one dpkg query for them all, apt only for the
+# ones missing (a check of every package alone took seconds).
+define install-missing
+	@missing=$$(dpkg-query -W -f='$${Package} $${Status}\n' $(1) 2>/dev/null | \
+	  awk 'NR == FNR { if ($$NF == "installed") ok[$$1] = 1; next } !ok[$$1]' - <(printf '%s\n' $(1)) | xargs); \
 	if [ -n "$$missing" ]; then \
-	  echo "Installing Debian packages:$$missing"; \
+	  echo "Installing Debian packages: $$missing"; \
 	  $(SUDO) apt-get update -qq && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+run-deps:
+	$(call install-missing,$(RUN_PACKAGES))
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS) -DDEVYATIK_BUILD_TESTS=ON
 
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
@@ -61,7 +80,7 @@ test: build
 	$(MAKE) sanitize-test
 
 sanitize-configure: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEVYATIK_WERROR=$(WERROR) \
 	  -DDEVYATIK_SANITIZE=ON -DDEVYATIK_FUZZ=ON \
 	  -DDEVYATIK_BUILD_GUI=OFF -DDEVYATIK_BUILD_BENCH=OFF -DDEVYATIK_CROSS_TEST=OFF
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
@@ -73,7 +92,13 @@ sanitize-test: sanitize-configure
 fuzz: sanitize-configure
 	DEVYATIK_FUZZ_SCALE=$${DEVYATIK_FUZZ_SCALE:-10} ctest --test-dir $(SANITIZE_DIR) -L fuzz --output-on-failure -j$(JOBS)
 
-run: build
+# Only the window's own packages and target. A tree configured before
+# (by make test, say) is built as it is: its tests stay configured, and
+# nothing but the window is brought up to date.
+run: run-deps
+	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS) -DDEVYATIK_BUILD_TESTS=OFF
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target devyatik
 	$(BUILD_DIR)/app/gui/devyatik
 
 # The command-line tool on a sample puzzle.

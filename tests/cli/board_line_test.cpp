@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"astral_digit_counts_as_one", kBoard.substr(0, 80) + "\U0001D7D3", "''\U0001D7D3'' is not a valid integer value"},
         LineCase{"invalid_utf8", kBoard.substr(0, 80) + "\xFF", "''\uFFFD'' is not a valid integer value"},
         LineCase{"only_bad_bytes", std::string(81, '\x80'), "''\uFFFD'' is not a valid integer value"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace devyatik::cli

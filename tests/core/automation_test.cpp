@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "save\nmove -7,89\ndown\nup\nwait 400\nmove -37,59\nwait 400\n"},
         PlanCase{"digit_outside_1_to_9_has_no_offset", L::alLevel2, kBoard, {4, 4}, 0,
                  "save\nmove 785,538\ndown\nup\nwait 400\nmove 785,538\nwait 400\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(CarryOut, MovesBackToWherePointerWas) {
     RecordingDesktop desktop({10, 20});

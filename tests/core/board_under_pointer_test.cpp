@@ -97,8 +97,8 @@ TEST_P(BoardUnderPointer, PlacesEveryCellsClickFromTheFoundLines) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, BoardUnderPointer, ::testing::ValuesIn(GameShots()), [](const auto& info) {
-    std::string name = info.param.File.substr(0, info.param.File.find('.'));
+INSTANTIATE_TEST_SUITE_P(Games, BoardUnderPointer, ::testing::ValuesIn(GameShots()), [](const auto& tested) {
+    std::string name = tested.param.File.substr(0, tested.param.File.find('.'));
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;

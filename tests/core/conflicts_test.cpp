@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{4, U::Row, 0, {{1, 0}, {2, 0}}},
                       {4, U::Column, 1, {{1, 0}, {1, 8}}},
                       {4, U::Block, 0, {{1, 0}, {2, 0}}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace devyatik

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeductionCase{"one_hole_by_block_placement", SolvedWithOneHole(4, 4), D::FindBlockPlacement, {4, 4}, SolvedDigit(4, 4)},
         DeductionCase{"one_hole_by_single_candidate", SolvedWithOneHole(7, 2), D::FindSingleCandidate, {7, 2}, SolvedDigit(7, 2)},
         DeductionCase{"one_hole_by_column", SolvedWithOneHole(0, 8), D::FindLoneCellInColumn, {0, 8}, SolvedDigit(0, 8)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(EveryDeduction, FindsNothingOnAnEmptyOrAFullBoard) {
     std::mt19937 rng(1);

@@ -70,8 +70,8 @@ TEST_P(PickerInGame, EachDigitsButtonIsFoundWhereTheGameDrewIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, PickerInGame, ::testing::ValuesIn(PickerShots()), [](const auto& info) {
-    std::string name = info.param.After.substr(0, info.param.After.find("-after"));
+INSTANTIATE_TEST_SUITE_P(Games, PickerInGame, ::testing::ValuesIn(PickerShots()), [](const auto& tested) {
+    std::string name = tested.param.After.substr(0, tested.param.After.find("-after"));
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"sixteen_givens",
                   "000000010400000000020000000000050407008000300001090000300400200050100000000006000",
                   SolutionCount::Several, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(CountSolutions, RejectsAValueAboveNine) {
     Cells board{};

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCharacterCase{"lone_high_surrogate", std::u16string(1, char16_t(0xD835)),
                                        "\uFFFD"},
                       BadCharacterCase{"nul", std::u16string(1, u'\0'), std::string(1, '\0')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(BoardLength, WrongLengthsLeaveAnEmptyBoardSilently) {
     const std::u16string cases[] = {u"", kDigits81.substr(0, 80), kDigits81 + u" ",

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{"selects_at_88px", Kind::Selects, 88, DigitEntry::Typed},
                       GameCase{"follows_hover_at_48px", Kind::FollowsHover, 48, DigitEntry::TypedOnHover},
                       GameCase{"follows_hover_at_34px", Kind::FollowsHover, 34, DigitEntry::TypedOnHover}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // A game that takes nothing: the move is taken back here, not listed, the
 // level goes back to none, and the message names the cell, the digit and

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "image too large: 1 x 16385 pixels" + kLimit},
         BadBytes{"declares_too_many_pixels", [](Bytes png) { return test::WithDeclaredSize(png, 8000, 8001); },
                  "image too large: 8000 x 8001 pixels" + kLimit}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(ImageFile, SizeLimitsIncludeTheirBounds) {
     const Bytes png = SavedPng(Distinct(16, 16));

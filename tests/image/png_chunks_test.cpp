@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kRead},
         DamagedPng{"bytes_after_the_end", [](Bytes png) { return Insert(png, png.size(), test::BytesOf("junk")); },
                    kRead}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // Bytes changed at random, every chunk then signed again so that the damage
 // gets past the CRCs: up to the image data, the check refuses what libpng

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                {0xFFAABBCCu, 0xFF112233u, 0xFFAABBCCu}},
         Layout{"sixteen_bit_linear", PNG_FORMAT_LINEAR_RGB, Words({0, 0, 0, 65535, 65535, 65535, 0, 65535, 0}), {},
                {0xFF000000u, 0xFFFFFFFFu, 0xFF00FF00u}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace devyatik

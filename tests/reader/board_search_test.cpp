@@ -129,7 +129,7 @@ TEST_P(OnScreen, GivesTheBoardUnderAPointAndNoneBesideIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, OnScreen, ::testing::ValuesIn(PitchScenes()),
-                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.Name); });
 
 class TwoBoards : public ::testing::TestWithParam<ScreenScene> {};
 
@@ -150,7 +150,7 @@ TEST_P(TwoBoards, AreBothFoundLargestFirstAndAPointChoosesOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TwoBoards, ::testing::ValuesIn(TwoBoardScenes()),
-                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.Name); });
 
 // Boards of one size close together: each found once, none made up from
 // parts of two, and a point picks the one it lies on.
@@ -174,7 +174,7 @@ TEST_P(TiledWindows, AreEachFoundOnceAndNoBoardStraddlesTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TiledWindows, ::testing::ValuesIn(TiledWindowScenes()),
-                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.Name); });
 
 // Lines 52, 53 or 54 px apart, as a game that rounds each cell's place draws
 // them: every line found where it lies, and every cell's centre inside it.
@@ -201,7 +201,7 @@ TEST_P(UnevenLines, AreEachFoundAndEveryCellCentreLiesInItsCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, UnevenLines, ::testing::ValuesIn(UnevenScenes()),
-                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.Name); });
 
 void ExpectNoBoard(const Bitmap& picture, const std::string& what) {
     const std::vector<BoardPlace> places = FindBoards(picture);
@@ -215,13 +215,13 @@ class EmptyDesk : public ::testing::TestWithParam<ScreenScene> {};
 TEST_P(EmptyDesk, HoldsNoBoard) { ExpectNoBoard(Screen(GetParam()), GetParam().Name); }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EmptyDesk, ::testing::ValuesIn(EmptyDesks()),
-                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.Name); });
 
 class NoBoardCapture : public ::testing::TestWithParam<NoBoardPicture> {};
 
 TEST_P(NoBoardCapture, HoldsNoBoard) { ExpectNoBoard(ToBitmap(GetParam().Image), GetParam().Name); }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, NoBoardCapture, ::testing::ValuesIn(NoBoardPictures()),
-                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.Name); });
 
 }  // namespace

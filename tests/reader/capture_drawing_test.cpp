@@ -95,7 +95,7 @@ TEST_P(CorpusRow, PutsTheGridWhereTheOffsetSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRow, ::testing::ValuesIn(CorpusStyles()),
-                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.Name); });
 
 TEST(CorpusStyles, CoverEveryFaceAndEveryExtreme) {
     const auto rows = CorpusStyles();

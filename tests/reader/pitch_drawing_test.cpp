@@ -107,7 +107,7 @@ TEST_P(PitchedLook, ScalesItsDigitsWithThePitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, PitchedLook, ::testing::ValuesIn(PitchedLooks()),
-                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.Name); });
 
 // A board with one given, one entered and one wrong digit in the top row.
 BoardPicture ThreeDigits() {

@@ -96,7 +96,7 @@ TEST_P(ReaderOnStyle, ReadsEveryCellAndTheCorner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, ReaderOnStyle, ::testing::ValuesIn(CorpusStyles()),
-                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.Name); });
 
 class ReaderOnNoBoard : public ::testing::TestWithParam<NoBoardPicture> {};
 
@@ -106,7 +106,7 @@ TEST_P(ReaderOnNoBoard, FindsNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NoBoard, ReaderOnNoBoard, ::testing::ValuesIn(NoBoardPictures()),
-                         [](const auto& info) { return TestName(info.index, info.param.Name); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.Name); });
 
 // A capture of the stand-in game on a real X server, listed in
 // tests/data/captures/index.tsv as: file, the 81 cells, the corner as dx,dy.
@@ -147,7 +147,7 @@ TEST_P(ReaderOnStandIn, ReadsEveryCellAndTheCorner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StandIn, ReaderOnStandIn, ::testing::ValuesIn(StandInCaptures()),
-                         [](const auto& info) { return TestName(info.index, info.param.File); });
+                         [](const auto& tested) { return TestName(tested.index, tested.param.File); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ReaderOnStandIn);
 
 }  // namespace

@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"NoCursorMetadata", R"({"available_cursor_modes": 3})", "положением указателя"},
                     Refusal{"OldScreenCast", R"({"screencast_version": 1})", "положением указателя"},
                     Refusal{"FailingCall", R"({"fail_method": "SelectSources"})", "SelectSources"}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<Refusal>& tested) { return std::string(tested.param.Name); });
 
 TEST_F(PortalDesktopTest, NamesTheMissingPortal) {
     ASSERT_FALSE(test::PortalNameOwned());

@@ -10,9 +10,9 @@
 #
 #   cli_under_wine.sh LINUX_CLI WINDOWS_CLI WORK_DIR DAMAGED_PNGS
 #
-# DAMAGED_PNGS is tests/image's damaged_pngs program. WORK_DIR keeps wine's
-# prefix from one run to the next (making it takes some ten seconds) and the
-# outputs of the last run. Exit status 77 when wine is not installed.
+# DAMAGED_PNGS is tests/image's damaged_pngs program. WORK_DIR keeps the
+# outputs of the last run, and wine's prefix from one run to the next (making
+# it takes some ten seconds) unless WINE_PREFIX_DIR names one. Exit status 77 when wine is not installed.
 set -euo pipefail
 
 if [ $# -ne 4 ]; then
@@ -45,17 +45,24 @@ seconds_since() {
     echo "$((tenths / 10)).$((tenths % 10))"
 }
 
-# A prefix of its own, so that the user's ~/.wine is neither used nor made;
-# the empty overrides keep wine from offering to install Mono and Gecko.
+# A prefix of the tests' own (WINE_PREFIX_DIR, shared with the other wine
+# tests one at a time, or one in WORK_DIR), so that the user's ~/.wine is
+# neither used nor made; the empty overrides keep wine from offering to
+# install Mono and Gecko.
 # Console programs need no display, and none is used: a desktop the user
 # has stays untouched. C.UTF-8: wine turns Unix arguments and file names
 # into UTF-16 by the locale's character set.
-export WINEPREFIX=$work/wineprefix
+export WINEPREFIX=${WINE_PREFIX_DIR:-$work/wineprefix}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
-stop_wine() { "$wineserver" -k 2>/dev/null || true; }
+# The server is waited for: until it has gone it still writes the prefix's
+# registry, which the next test in the prefix reads.
+stop_wine() {
+    "$wineserver" -k 2>/dev/null || true
+    timeout 10 "$wineserver" -w 2>/dev/null || true
+}
 trap stop_wine EXIT
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
