@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("devyatik"));
     QApplication::setApplicationVersion(QStringLiteral(DEVYATIK_VERSION));
     QApplication::setFont(devyatik::WindowFont());  // the input and message boxes too
-    const auto desktop = devyatik::MakeDesktop(QGuiApplication::platformName().toStdString());
+    const auto desktop = devyatik::MakeDesktopOnFirstUse(QGuiApplication::platformName().toStdString());
     devyatik::TfrmMain window(*desktop);
     devyatik::FirstPaintProbe::InstallIfAsked(window);
     window.setWindowIcon(WindowIcon());
