@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <fcntl.h>
@@ -43,6 +45,20 @@ long PaintedKilobytes(int fd, std::string& seen) {
     return std::max(1L, std::atol(seen.c_str() + at + 7));
 }
 
+// Time on a processor, summed over the process's threads (schedstat's
+// first field, in ns): unlike the wall time, it hardly grows when other
+// programs share the machine.
+double CpuSeconds(pid_t pid) {
+    double seconds = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (stat >> nanoseconds) seconds += nanoseconds / 1e9;
+    }
+    return seconds;
+}
+
 pid_t Start(const std::string& program, int stdoutFd, int otherFd) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
@@ -80,6 +96,7 @@ ProcessRun RunToFirstMap(const std::string& program, double timeoutSeconds) {
         if (!mapped && SawMap(display.get())) {
             mapped = true;
             run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            run.cpuSeconds = CpuSeconds(pid);
             watched[0].fd = -1;  // the rest of the server's events are not asked for
         }
         if (watched[1].revents != 0) kilobytes = PaintedKilobytes(pipeFds[0], seen);
