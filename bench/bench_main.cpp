@@ -170,7 +170,7 @@ void WindowFigures(int runs, Figures& f) {
 // shared machine; each turn's own ratio is kept beside the two medians.
 void MapFigures(int runs, Figures& f) {
     if (std::getenv("DISPLAY") == nullptr) return;
-    std::vector<double> start, floorStart, ratio, peak, floorPeak;
+    std::vector<double> start, floorStart, ratio, cpu, floorCpu, peak, floorPeak;
     for (int i = 0; i < runs; ++i) {
         const ProcessRun a = RunToFirstMap(DEVYATIK_GUI, 30);
         const ProcessRun b = RunToFirstMap(DEVYATIK_TEXT_WINDOW, 30);
@@ -178,6 +178,8 @@ void MapFigures(int runs, Figures& f) {
         start.push_back(1e3 * a.seconds);
         floorStart.push_back(1e3 * b.seconds);
         ratio.push_back(a.seconds / b.seconds);
+        cpu.push_back(1e3 * a.cpuSeconds);
+        floorCpu.push_back(1e3 * b.cpuSeconds);
         peak.push_back(static_cast<double>(a.peakKilobytes) / 1024);
         floorPeak.push_back(static_cast<double>(b.peakKilobytes) / 1024);
     }
@@ -186,6 +188,8 @@ void MapFigures(int runs, Figures& f) {
     f.mapMs = Median(start);
     f.floorMapMs = Median(floorStart);
     f.mapPairedRatio = Median(ratio);
+    f.mapCpuMs = Median(cpu);
+    f.floorMapCpuMs = Median(floorCpu);
     f.mapPeakMb = Median(peak);
     f.floorMapPeakMb = Median(floorPeak);
 }

@@ -93,6 +93,8 @@ std::vector<std::string> SummaryLines(const Figures& f) {
                         Format(" (median of %.0f runs in turns; of each turn's ratio %.2fx)", f.mapRuns,
                                f.mapPairedRatio) +
                         " (target <= 1.15x: " + Verdict(start <= kMapTarget) + ")");
+        lines.push_back(Format("window processor time to first map: %.0f ms vs Qt window with text %.0f ms = %.2fx",
+                               f.mapCpuMs, f.floorMapCpuMs, f.mapCpuMs / f.floorMapCpuMs));
         lines.push_back(Format("window peak RSS at its first paint: %.1f MB vs Qt window with text %.1f MB = %.2fx",
                                f.mapPeakMb, f.floorMapPeakMb, memory));
     }

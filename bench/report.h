@@ -67,6 +67,8 @@ struct Figures {
     double mapMs = 0;
     double floorMapMs = 0;
     double mapPairedRatio = 0;  // the median of each turn's own ratio
+    double mapCpuMs = 0;        // on a processor by the map, which load hardly changes
+    double floorMapCpuMs = 0;
     double mapPeakMb = 0;
     double floorMapPeakMb = 0;
 
