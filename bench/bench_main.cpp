@@ -20,6 +20,7 @@
 
 #include "automation_bench.h"
 #include "corpus.h"
+#include "first_map.h"
 #include "process_bench.h"
 #include "report.h"
 
@@ -165,6 +166,34 @@ void WindowFigures(int runs, Figures& f) {
     f.barePeakMb = Median(barePeak);
 }
 
+// The window and the floor in turns, so that both see the same load on a
+// shared machine; each turn's own ratio is kept beside the two medians.
+void MapFigures(int runs, Figures& f) {
+    if (std::getenv("DISPLAY") == nullptr) return;
+    std::vector<double> start, floorStart, ratio, cpu, floorCpu, peak, floorPeak;
+    for (int i = 0; i < runs; ++i) {
+        const ProcessRun a = RunToFirstMap(DEVYATIK_GUI, 30);
+        const ProcessRun b = RunToFirstMap(DEVYATIK_TEXT_WINDOW, 30);
+        if (!a.ok || !b.ok) return;
+        start.push_back(1e3 * a.seconds);
+        floorStart.push_back(1e3 * b.seconds);
+        ratio.push_back(a.seconds / b.seconds);
+        cpu.push_back(1e3 * a.cpuSeconds);
+        floorCpu.push_back(1e3 * b.cpuSeconds);
+        peak.push_back(static_cast<double>(a.peakKilobytes) / 1024);
+        floorPeak.push_back(static_cast<double>(b.peakKilobytes) / 1024);
+    }
+    f.haveMap = true;
+    f.mapRuns = runs;
+    f.mapMs = Median(start);
+    f.floorMapMs = Median(floorStart);
+    f.mapPairedRatio = Median(ratio);
+    f.mapCpuMs = Median(cpu);
+    f.floorMapCpuMs = Median(floorCpu);
+    f.mapPeakMb = Median(peak);
+    f.floorMapPeakMb = Median(floorPeak);
+}
+
 std::string Machine() {
     std::ifstream cpu("/proc/cpuinfo");
     std::string model = "an unknown processor";
@@ -221,6 +250,7 @@ int main(int argc, char** argv) {
     if (!filtered) {  // a filtered run is for looking at single benchmarks
         CliFigures(work, smoke ? 1 : 5, figures);
         WindowFigures(smoke ? 1 : 10, figures);
+        MapFigures(smoke ? 1 : 40, figures);
     }
 
     std::cout << "\n";

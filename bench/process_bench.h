@@ -9,6 +9,7 @@ struct ProcessRun {
     bool ok = false;
     double seconds = 0;     // wall time: to the end, or to the first paint
     long peakKilobytes = 0;  // peak resident set size
+    double cpuSeconds = 0;   // on a processor, all threads, to the first map (RunToFirstMap)
 };
 
 // Runs `argv` with standard input from `input` and standard output to

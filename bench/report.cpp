@@ -19,6 +19,7 @@ constexpr double kCliTarget = 20;
 constexpr double kJsonShareTarget = 0.10;
 constexpr double kStartTarget = 1.2;
 constexpr double kMemoryTarget = 1.15;
+constexpr double kMapTarget = 1.15;
 constexpr double kMoveShareTarget = 0.01;
 constexpr double kCaptureTargetMs = 10;
 constexpr double kReadTargetMs = 30;
@@ -83,6 +84,19 @@ std::vector<std::string> SummaryLines(const Figures& f) {
         lines.push_back(Format("window peak RSS: %.1f MB vs bare Qt window %.1f MB = %.2fx", f.peakMb, f.barePeakMb,
                                memory) +
                         " (target <= 1.15x: " + Verdict(memory <= kMemoryTarget) + ")");
+    }
+    if (f.haveMap) {
+        const double start = f.mapMs / f.floorMapMs;
+        const double memory = f.mapPeakMb / f.floorMapPeakMb;
+        lines.push_back(Format("window start to first map: %.0f ms vs Qt window with text %.0f ms = %.2fx", f.mapMs,
+                               f.floorMapMs, start) +
+                        Format(" (median of %.0f runs in turns; of each turn's ratio %.2fx)", f.mapRuns,
+                               f.mapPairedRatio) +
+                        " (target <= 1.15x: " + Verdict(start <= kMapTarget) + ")");
+        lines.push_back(Format("window processor time to first map: %.0f ms vs Qt window with text %.0f ms = %.2fx",
+                               f.mapCpuMs, f.floorMapCpuMs, f.mapCpuMs / f.floorMapCpuMs));
+        lines.push_back(Format("window peak RSS at its first paint: %.1f MB vs Qt window with text %.1f MB = %.2fx",
+                               f.mapPeakMb, f.floorMapPeakMb, memory));
     }
     if (f.haveReader)
         lines.push_back(Format("board read from a 477x477 capture: %.2f ms", f.readMs) + " (target <= 30 ms: " +

@@ -60,6 +60,18 @@ struct Figures {
     double peakMb = 0;
     double barePeakMb = 0;
 
+    // Start to the first map, against a Qt window with text in it (the
+    // fonts loaded before it is mapped), run in turns.
+    bool haveMap = false;
+    int mapRuns = 0;
+    double mapMs = 0;
+    double floorMapMs = 0;
+    double mapPairedRatio = 0;  // the median of each turn's own ratio
+    double mapCpuMs = 0;        // on a processor by the map, which load hardly changes
+    double floorMapCpuMs = 0;
+    double mapPeakMb = 0;
+    double floorMapPeakMb = 0;
+
     bool haveReader = false;
     double readMs = 0;    // one board read from a 477 x 477 capture
     double decodeMs = 0;  // one capture decoded from its PNG file

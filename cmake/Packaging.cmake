@@ -53,13 +53,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window needs Qt's xcb platform plugin, which is loaded at run time and
-# so not seen by dpkg-shlibdeps. Tahoma's metrics, from fonts-wine, are what
+# The window needs Qt's xcb platform plugin and, in Wayland sessions,
+# PipeWire's library, both loaded at run time and so not seen by
+# dpkg-shlibdeps. Tahoma's metrics, from fonts-wine, are what
 # the window was laid out for, and other faces fit too; the icon theme's
 # index lets menus and the window find the installed icon (the window has
 # one built in). In Wayland sessions the mouse and the screen go through
 # the desktop portal, which GNOME and KDE install with the desktop.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libpipewire-0.3-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, hicolor-icon-theme, xdg-desktop-portal")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "deferred_desktop.h"
 #include "recording_desktop.h"
 
 #ifdef _WIN32
@@ -54,6 +55,10 @@ std::unique_ptr<Desktop> MakeDesktop(std::string_view qtPlatform) {
     if (auto x11 = X11Desktop::Open()) return x11;
     return std::make_unique<UnavailableDesktop>("Нет связи с X-сервером: снимок экрана и мышь недоступны.");
 #endif
+}
+
+std::unique_ptr<Desktop> MakeDesktopOnFirstUse(std::string qtPlatform) {
+    return std::make_unique<DeferredDesktop>([platform = std::move(qtPlatform)] { return MakeDesktop(platform); });
 }
 
 std::optional<std::string> WindowSystemProblem() {

@@ -17,6 +17,10 @@ namespace devyatik {
 // nothing).
 std::unique_ptr<Desktop> MakeDesktop(std::string_view qtPlatform);
 
+// The same desktop, made by the first call that needs it rather than before
+// the window is shown (DeferredDesktop).
+std::unique_ptr<Desktop> MakeDesktopOnFirstUse(std::string qtPlatform);
+
 // Why the window cannot start on this desktop, or nothing; asked before the
 // application object exists. Messages are for standard error, in English.
 std::optional<std::string> WindowSystemProblem();

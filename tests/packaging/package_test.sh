@@ -55,9 +55,10 @@ for page in devyatik devyatik-cli; do
 done
 echo "ok manual pages"
 
-# Dependencies as dpkg-shlibdeps found them: Qt 6 and Xlib/XTest among them.
+# Dependencies as dpkg-shlibdeps found them: Qt 6 and Xlib/XTest among them;
+# and those the programs open at run time, which it cannot see.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libx11-6 libxtst6 qt6-qpa-plugins; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libx11-6 libxtst6 qt6-qpa-plugins libpipewire-0.3-0; do
     [[ ", $depends," == *", $library"[\ ,]* ]] || fail "Depends lacks $library: $depends"
 done
 echo "ok Depends: $depends"

@@ -11,11 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <thread>
 #include <utility>
 
 #include "desktop.h"
+#include "pipewire_library.h"
 
 namespace devyatik {
 
@@ -47,9 +47,10 @@ std::optional<FramePixelOrder> OrderOf(spa_video_format format) {
     }
 }
 
-void InitPipeWireOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { pw_init(nullptr, nullptr); });
+// Called only once Open has loaded the library.
+const PipeWireLibrary& Pw() {
+    std::string unused;
+    return *LoadPipeWire(unused);
 }
 
 }  // namespace
@@ -90,23 +91,23 @@ struct PipeWireFrames::Connection {
     std::uint64_t CursorUpdates = 0;
 
     ~Connection() {
-        if (Loop != nullptr) pw_thread_loop_lock(Loop);
+        if (Loop != nullptr) Pw().thread_loop_lock(Loop);
         for (auto& stream : Streams)
-            if (stream->Handle != nullptr) pw_stream_destroy(stream->Handle);
-        if (Core != nullptr) pw_core_disconnect(Core);
+            if (stream->Handle != nullptr) Pw().stream_destroy(stream->Handle);
+        if (Core != nullptr) Pw().core_disconnect(Core);
         if (Loop != nullptr) {
-            pw_thread_loop_unlock(Loop);
-            pw_thread_loop_stop(Loop);
+            Pw().thread_loop_unlock(Loop);
+            Pw().thread_loop_stop(Loop);
         }
-        if (Context != nullptr) pw_context_destroy(Context);
-        if (Loop != nullptr) pw_thread_loop_destroy(Loop);
+        if (Context != nullptr) Pw().context_destroy(Context);
+        if (Loop != nullptr) Pw().thread_loop_destroy(Loop);
     }
 
     // Holds PipeWire's thread off the streams' fields.
     struct Lock {
         pw_thread_loop* Loop;
-        explicit Lock(pw_thread_loop* loop) : Loop(loop) { pw_thread_loop_lock(Loop); }
-        ~Lock() { pw_thread_loop_unlock(Loop); }
+        explicit Lock(pw_thread_loop* loop) : Loop(loop) { Pw().thread_loop_lock(Loop); }
+        ~Lock() { Pw().thread_loop_unlock(Loop); }
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
     };
@@ -136,7 +137,7 @@ void PipeWireFrames::Stream::FormatChanged(const spa_pod* param) {
         &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
         SPA_PARAM_META_size,
         SPA_POD_CHOICE_RANGE_Int(CursorMetaSize(64), CursorMetaSize(1), CursorMetaSize(512))));
-    pw_stream_update_params(Handle, params, 2);
+    Pw().stream_update_params(Handle, params, 2);
 }
 
 bool PipeWireFrames::Stream::TakeBuffer(pw_buffer& held) {
@@ -171,7 +172,7 @@ bool PipeWireFrames::Stream::TakeBuffer(pw_buffer& held) {
 }
 
 void PipeWireFrames::Stream::Release() {
-    if (Held != nullptr) pw_stream_queue_buffer(Handle, Held);
+    if (Held != nullptr) Pw().stream_queue_buffer(Handle, Held);
     Held = nullptr;
     Picture = nullptr;
     HasFrame = false;
@@ -191,8 +192,8 @@ void OnParamChanged(void* userdata, std::uint32_t id, const spa_pod* param) {
 
 void OnProcess(void* userdata) {
     auto& stream = *static_cast<PipeWireFrames::Stream*>(userdata);
-    while (pw_buffer* buffer = pw_stream_dequeue_buffer(stream.Handle))
-        if (!stream.TakeBuffer(*buffer)) pw_stream_queue_buffer(stream.Handle, buffer);
+    while (pw_buffer* buffer = Pw().stream_dequeue_buffer(stream.Handle))
+        if (!stream.TakeBuffer(*buffer)) Pw().stream_queue_buffer(stream.Handle, buffer);
 }
 
 // Buffers go away when the format changes; the held one must not outlive them.
@@ -247,29 +248,32 @@ const spa_pod* VideoFormats(spa_pod_builder& builder) {
 
 std::unique_ptr<MonitorFrames> PipeWireFrames::Open(int remote, std::vector<SharedMonitor> monitors,
                                                     std::string& problem) {
-    InitPipeWireOnce();
+    if (LoadPipeWire(problem) == nullptr) {
+        if (remote >= 0) close(remote);
+        return nullptr;
+    }
     auto connection = std::make_unique<Connection>();
     const auto fail = [&](std::string why) -> std::unique_ptr<MonitorFrames> {
         problem = std::move(why);
         return nullptr;
     };
-    connection->Loop = pw_thread_loop_new("devyatik-screen", nullptr);
+    connection->Loop = Pw().thread_loop_new("devyatik-screen", nullptr);
     if (connection->Loop == nullptr) {
         if (remote >= 0) close(remote);
         return fail("PipeWire: no thread loop");
     }
-    connection->Context = pw_context_new(pw_thread_loop_get_loop(connection->Loop), nullptr, 0);
+    connection->Context = Pw().context_new(Pw().thread_loop_get_loop(connection->Loop), nullptr, 0);
     if (connection->Context == nullptr) {
         if (remote >= 0) close(remote);
         return fail("PipeWire: no context");
     }
-    if (pw_thread_loop_start(connection->Loop) < 0) {
+    if (Pw().thread_loop_start(connection->Loop) < 0) {
         if (remote >= 0) close(remote);
         return fail("PipeWire: the thread did not start");
     }
     Connection::Lock lock(connection->Loop);
-    connection->Core = remote >= 0 ? pw_context_connect_fd(connection->Context, remote, nullptr, 0)
-                                   : pw_context_connect(connection->Context, nullptr, 0);
+    connection->Core = remote >= 0 ? Pw().context_connect_fd(connection->Context, remote, nullptr, 0)
+                                   : Pw().context_connect(connection->Context, nullptr, 0);
     if (connection->Core == nullptr) return fail(std::string("PipeWire: ") + std::strerror(errno));
     pw_core_add_listener(connection->Core, &connection->CoreListener, &kCoreEvents, connection.get());
 
@@ -277,15 +281,15 @@ std::unique_ptr<MonitorFrames> PipeWireFrames::Open(int remote, std::vector<Shar
         auto stream = std::make_unique<Stream>();
         stream->Owner = connection.get();
         stream->Monitor = monitor;
-        stream->Handle = pw_stream_new(connection->Core, "devyatik-screen",
-                                       pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
+        stream->Handle = Pw().stream_new(connection->Core, "devyatik-screen",
+                                       Pw().properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
                                                          "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
         if (stream->Handle == nullptr) return fail("PipeWire: no stream");
-        pw_stream_add_listener(stream->Handle, &stream->Listener, &kStreamEvents, stream.get());
+        Pw().stream_add_listener(stream->Handle, &stream->Listener, &kStreamEvents, stream.get());
         std::uint8_t storage[1024];
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
         const spa_pod* params[1] = {VideoFormats(builder)};
-        const int r = pw_stream_connect(stream->Handle, PW_DIRECTION_INPUT, monitor.Node,
+        const int r = Pw().stream_connect(stream->Handle, PW_DIRECTION_INPUT, monitor.Node,
                                         static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT |
                                                                      PW_STREAM_FLAG_MAP_BUFFERS),
                                         params, 1);

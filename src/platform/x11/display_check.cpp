@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace devyatik {
 namespace {
@@ -21,10 +21,14 @@ std::optional<std::string> X11Desktop::DisplayProblem() {
                    "(XWayland) to move the mouse in the game window";
         return "no display: DISPLAY is not set; start Devyatik from a desktop session";
     }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return std::string("cannot connect to the X display '") + std::getenv("DISPLAY") + "'";
-    XCloseDisplay(display);
+    // A bare xcb connection, as Qt's own will be: the server's greeting is
+    // all it waits for, where Xlib's would also ask for XKB, big requests and
+    // the resource database, and sync again to close, round trips that came
+    // before every start of the window.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool refused = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (refused) return std::string("cannot connect to the X display '") + std::getenv("DISPLAY") + "'";
     return std::nullopt;
 }
 
