@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"NoCursorMetadata", R"({"available_cursor_modes": 3})", "положением указателя"},
                     Refusal{"OldScreenCast", R"({"screencast_version": 1})", "положением указателя"},
                     Refusal{"FailingCall", R"({"fail_method": "SelectSources"})", "SelectSources"}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<Refusal>& row) { return std::string(row.param.Name); });
 
 TEST_F(PortalDesktopTest, NamesTheMissingPortal) {
     ASSERT_FALSE(test::PortalNameOwned());
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FirstFramesCase{"FourSecondsLate", 4000, -1, Desktop::Connection::JustGranted},
                     FirstFramesCase{"TenSecondsLate", 10000, -1, Desktop::Connection::JustGranted},
                     FirstFramesCase{"WindowClosedMeanwhile", 4000, 3, Desktop::Connection::Abandoned}),
-    [](const testing::TestParamInfo<FirstFramesCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<FirstFramesCase>& row) { return std::string(row.param.Name); });
 
 // The real PipeWire side, on the stand-in's connection whose far end is
 // closed: a clear problem, no hang and no crash.
