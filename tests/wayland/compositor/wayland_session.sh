@@ -28,16 +28,12 @@
 #                               XAUTHORITY in the session's environment
 #   WL_SIZE=WxH                 the monitor (1280x800)
 #   WL_VERBOSE=1                each part's start-up time on standard error
-#   WL_SHARED=FILE              start_wayland joins the session that
-#                               shared_session.sh started instead (its
-#                               size and Xwayland must be what the test asks
-#                               for); the test has its own WL_WORK and home,
-#                               and stops only what it spawned
 #
 # Once started: WL_MUTTER, mutter's PID; WL_PORTAL_VERSION, the version of
 # the portal's RemoteDesktop interface.
 
 WL_USER=${WL_USER:-devyatik-wl}
+WL_SIZE=${WL_SIZE:-1280x800}
 WL_PIDS=()
 # In /tmp, not TMPDIR: the session's user must reach it, and the sockets'
 # paths must stay short.
@@ -161,11 +157,6 @@ start_wayland() {
     MUTTER_REMOTE=$(wl_install "$MUTTER_REMOTE")
     WL_T0=$(date +%s%N)
     wl_become_user
-    if [ -n "${WL_SHARED:-}" ]; then
-        join_wayland
-        return
-    fi
-    WL_SIZE=${WL_SIZE:-1280x800}
     local run="$WL_WORK/run"
     wl_run mkdir -m 700 "$run" "$WL_WORK/home" || fail "cannot make the session's folders"
     # A home of its own: the portal's permission store starts empty each time.
@@ -227,25 +218,6 @@ start_wayland() {
     wl_wait "PipeWire did not start" 100 test -S "$run/pipewire-0"
     wl_wait "WirePlumber did not join PipeWire" 200 wl_has_wireplumber
     wl_log "ready after $(wl_elapsed)"
-}
-
-# The shared session's state holds WL_ENV and WL_SHARED_*. A home of the
-# test's own keeps what one test's programs save (the restore token) from
-# the next.
-join_wayland() {
-    [ -s "$WL_SHARED" ] || fail "no shared Wayland session: $WL_SHARED is missing"
-    . "$WL_SHARED"
-    kill -0 "$WL_SHARED_KEEPER" 2>/dev/null || fail "the shared Wayland session has stopped"
-    [ -z "${WL_SIZE:-}" ] || [ "$WL_SIZE" = "$WL_SHARED_SIZE" ] ||
-        fail "the test needs a $WL_SIZE monitor, the shared session has $WL_SHARED_SIZE"
-    [ -z "${WL_XWAYLAND:-}" ] || [[ " ${WL_ENV[*]} " == *" DISPLAY="* ]] || fail "the shared session has no Xwayland"
-    WL_SIZE=$WL_SHARED_SIZE WL_MUTTER=$WL_SHARED_MUTTER WL_PORTAL_VERSION=$WL_SHARED_PORTAL_VERSION
-    local i
-    for i in "${!WL_ENV[@]}"; do
-        [[ ${WL_ENV[i]} != HOME=* ]] || WL_ENV[i]=HOME="$WL_WORK/home"
-    done
-    wl_run mkdir -m 700 "$WL_WORK/home" || fail "cannot make the test's home"
-    wl_log "joined the shared session after $(wl_elapsed)"
 }
 
 wl_has_wireplumber() { wl_run pw-cli ls Client 2>/dev/null | grep -q '"WirePlumber"'; }
