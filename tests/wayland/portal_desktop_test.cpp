@@ -293,7 +293,7 @@ class FirstFramesTest : public PortalDesktopTest, public testing::WithParamInter
 
 // Once the user has said yes, the session is not thrown away while its
 // pictures are on their way: the next command would have to ask again,
-// and the user would see a second consent dialog. Pictures 4 s late were
+// and the user would see a second consent dialog. Pictures 3.6 s late were
 // seen with both cores busy. Only the window, closed meanwhile, ends it.
 TEST_P(FirstFramesTest, AGrantedSessionWaitsForItsPicturesAndIsNotAskedForAgain) {
     const FirstFramesCase& c = GetParam();
@@ -309,6 +309,7 @@ TEST_P(FirstFramesTest, AGrantedSessionWaitsForItsPicturesAndIsNotAskedForAgain)
     EXPECT_EQ(desktop->Connect(window), c.Expected) << desktop->InputProblem().value_or("");
     EXPECT_FALSE(desktop->InputProblem()) << *desktop->InputProblem();
     if (c.Expected == Desktop::Connection::Abandoned) {
+        ASSERT_FALSE(portal.Calls().empty());
         EXPECT_EQ(portal.Calls().back(), std::string("Session.Close \"") + kSession + "\"");
         return;
     }
