@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 #include "automatic_level.h"
@@ -17,6 +18,13 @@
 #include "stand_in_portal.h"
 
 namespace devyatik {
+
+// Outcomes by name in a failure's message, not as bytes.
+void PrintTo(Desktop::Connection connection, std::ostream* out) {
+    constexpr const char* kNames[] = {"Ready", "JustGranted", "Failed", "Abandoned"};
+    *out << kNames[static_cast<int>(connection)];
+}
+
 namespace {
 
 using test::StandInPortal;
@@ -28,6 +36,8 @@ struct FakeScreen {
     std::vector<SharedMonitor> Monitors;
     std::optional<TPoint> Pointer;
     bool SendsFrames = true;
+    int FirstFramesAfterMs = 0;  // counted in the waits asked for, not on the clock
+    int WaitedMs = 0;
     std::optional<TPoint> CopiedAt;
 };
 
@@ -35,7 +45,10 @@ class FakeFrames final : public MonitorFrames {
 public:
     explicit FakeFrames(std::shared_ptr<FakeScreen> screen) : Screen_(std::move(screen)) {}
     std::vector<SharedMonitor> Monitors() override { return Screen_->Monitors; }
-    bool WaitForFirstFrames(int) override { return Screen_->SendsFrames; }
+    bool WaitForFirstFrames(int milliseconds) override {
+        Screen_->WaitedMs += milliseconds;
+        return Screen_->SendsFrames && Screen_->WaitedMs >= Screen_->FirstFramesAfterMs;
+    }
     bool Copy(TPoint topLeft, Bitmap& into) override {
         Screen_->CopiedAt = topLeft;
         std::fill(into.Pixels.begin(), into.Pixels.end(), 0xFF123456u);
@@ -267,6 +280,52 @@ TEST_F(PortalDesktopTest, FramesThatNeverComeAreAProblemNotASilentBlackScreen) {
     EXPECT_NE(desktop->CaptureProblem()->find("PipeWire"), std::string::npos) << *desktop->CaptureProblem();
     EXPECT_EQ(portal.Calls().back(), std::string("Session.Close \"") + kSession + "\"");
 }
+
+struct FirstFramesCase {
+    const char* Name;
+    int FirstFramesAfterMs;
+    // How many times, once the pictures are awaited, the window says to
+    // keep waiting before it is closed; -1 for always.
+    int WindowOpenForChecks;
+    Desktop::Connection Expected;
+};
+
+class FirstFramesTest : public PortalDesktopTest, public testing::WithParamInterface<FirstFramesCase> {};
+
+// Once the user has said yes, the session is not thrown away while its
+// pictures are on their way: the next command would have to ask again,
+// and the user would see a second consent dialog. Pictures 3.6 s late were
+// seen with both cores busy. Only the window, closed meanwhile, ends it.
+TEST_P(FirstFramesTest, AGrantedSessionWaitsForItsPicturesAndIsNotAskedForAgain) {
+    const FirstFramesCase& c = GetParam();
+    StandInPortal portal;
+    Screen_->FirstFramesAfterMs = c.FirstFramesAfterMs;
+    auto desktop = MakeDesktop();
+    int checks = 0;
+    const Desktop::KeepWaiting window = [&] {
+        if (c.WindowOpenForChecks < 0 || Screen_->WaitedMs == 0) return true;
+        return ++checks <= c.WindowOpenForChecks;
+    };
+
+    EXPECT_EQ(desktop->Connect(window), c.Expected) << desktop->InputProblem().value_or("");
+    EXPECT_FALSE(desktop->InputProblem()) << *desktop->InputProblem();
+    if (c.Expected == Desktop::Connection::Abandoned) {
+        ASSERT_FALSE(portal.Calls().empty());
+        EXPECT_EQ(portal.Calls().back(), std::string("Session.Close \"") + kSession + "\"");
+        return;
+    }
+    portal.Forget();
+    EXPECT_EQ(desktop->Connect(kWaitForever), Desktop::Connection::Ready);
+    EXPECT_EQ(Lines(portal.Calls()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portal, FirstFramesTest,
+    testing::Values(FirstFramesCase{"AtOnce", 0, -1, Desktop::Connection::JustGranted},
+                    FirstFramesCase{"FourSecondsLate", 4000, -1, Desktop::Connection::JustGranted},
+                    FirstFramesCase{"TenSecondsLate", 10000, -1, Desktop::Connection::JustGranted},
+                    FirstFramesCase{"WindowClosedMeanwhile", 4000, 3, Desktop::Connection::Abandoned}),
+    [](const testing::TestParamInfo<FirstFramesCase>& row) { return std::string(row.param.Name); });
 
 // The real PipeWire side, on the stand-in's connection whose far end is
 // closed: a clear problem, no hang and no crash.

@@ -63,12 +63,14 @@ wl_wait_for_colour $((GAME_X + 10)) $((GAME_Y + 10)) 250,245,230 "the stand-in g
 # x11 CMD [ARGS...]: an X11 client in the session, given 10 s. Xwayland has
 # been seen to stop answering for good (in a loop of round trips with
 # mutter), which would leave every X11 client waiting: the test stops then,
-# from whatever subshell notices.
+# from whatever subshell notices, and says why on the test's own standard
+# error (fd 3), as the client's may be thrown away.
+exec 3>&2
 x11() {
     local status=0
     timeout 10 setpriv "${WL_CREDENTIALS[@]}" -- env -i "${WL_ENV[@]}" "$@" || status=$?
     if [ "$status" -eq 124 ]; then
-        echo "FAIL: Xwayland did not answer $1 in 10 s" >&2
+        echo "FAIL: Xwayland did not answer $1 in 10 s" >&3
         kill -TERM $$
     fi
     return "$status"

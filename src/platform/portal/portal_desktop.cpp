@@ -8,6 +8,13 @@
 
 namespace devyatik {
 
+namespace {
+
+// How often a window waiting for the first pictures gets to repaint.
+constexpr int kFirstFramePollMs = 50;
+
+}  // namespace
+
 std::string PortalProblemText(const PortalError& error) {
     const auto withDetail = [&error](std::string text) {
         if (!error.Detail.empty()) text += "\n\nПодробности: " + error.Detail;
@@ -102,12 +109,30 @@ Desktop::Connection PortalDesktop::Connect(const KeepWaiting& keepWaiting) {
     std::string framesProblem;
     Frames_ = OpenFrames_(remote, grant.Monitors, framesProblem);
     if (Frames_ == nullptr) return Fail(PortalProblemText({PortalFailure::Broken, framesProblem}));
-    if (!Frames_->WaitForFirstFrames(kFirstFrameWaitMs))
-        return Fail(PortalProblemText(
-            {PortalFailure::Broken, Frames_->Problem().value_or("no picture of the screen came from PipeWire")}));
+    switch (AwaitFirstFrames(keepWaiting)) {
+        case FirstFrames::Came: break;
+        case FirstFrames::Abandoned:
+            Frames_.reset();
+            Session_.reset();
+            return Connection::Abandoned;
+        case FirstFrames::Missing:
+            return Fail(PortalProblemText(
+                {PortalFailure::Broken, Frames_->Problem().value_or("no picture of the screen came from PipeWire")}));
+    }
     Monitors_ = Frames_->Monitors();
     Problem_.reset();
     return Connection::JustGranted;
+}
+
+// In short slices, so that the window repaints meanwhile and may stop
+// waiting, as it may for the consent dialog.
+PortalDesktop::FirstFrames PortalDesktop::AwaitFirstFrames(const KeepWaiting& keepWaiting) {
+    for (int waited = 0; waited < kFirstFrameWaitMs; waited += kFirstFramePollMs) {
+        if (Frames_->WaitForFirstFrames(kFirstFramePollMs)) return FirstFrames::Came;
+        if (Frames_->Problem()) return FirstFrames::Missing;
+        if (!keepWaiting()) return FirstFrames::Abandoned;
+    }
+    return FirstFrames::Missing;
 }
 
 // The board's place is taken from the pointer: with the pointer on a

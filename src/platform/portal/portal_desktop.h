@@ -43,12 +43,18 @@ public:
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
     std::optional<TRect> MonitorAt(TPoint point) override;
 
-    // How long the first pictures may take after the user said yes.
-    static constexpr int kFirstFrameWaitMs = 3000;
+    // How long the first pictures may take after the user said yes. The
+    // user has just granted the session: ending it for want of patience
+    // means asking again, so the limit is for a stream that is broken, not
+    // one that is slow. With both cores busy, mutter's first pictures took
+    // 3.6 s after the grant in the window's end-to-end test.
+    static constexpr int kFirstFrameWaitMs = 15000;
 
 private:
     bool Connected() const { return Session_ != nullptr && Frames_ != nullptr; }
     Connection Fail(std::string problem);
+    enum class FirstFrames { Came, Missing, Abandoned };
+    FirstFrames AwaitFirstFrames(const KeepWaiting& keepWaiting);
     void Button(bool pressed);
     void NoteInputFailure();
 

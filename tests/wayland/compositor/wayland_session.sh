@@ -83,6 +83,11 @@ wl_cleanup() {
 }
 trap wl_cleanup EXIT
 trap 'exit 130' INT TERM
+# A step that fails without a word of its own (errexit), also inside a
+# function, is named; one that was stopped by a signal is not, which tells
+# the two apart.
+set -o errtrace
+trap 'echo "FAIL: \"$BASH_COMMAND\" (line $LINENO) exited with status $?" >&2' ERR
 
 # wl_install FILE -> the path of a copy the session's user can run: the
 # build tree may lie where that user cannot reach (a clone under /root).
