@@ -73,11 +73,24 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-# Every test: the main build's, then the core, the command-line tool, their
-# tests and ten million fuzz inputs built with ASan and UBSan.
+# Every test: the main build's, and the core, the command-line tool, their
+# tests and ten million fuzz inputs built with ASan and UBSan. The sanitizer
+# half is built and run beside the main tests at the lowest priority: those
+# wait on X servers, wine and compositors much of the time and leave a core
+# idle, which it takes without slowing them. A fuzz input may then wait
+# behind them, so one counts as a hang only after five minutes rather than
+# one. The sanitizer half's output follows the main tests'.
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
-	$(MAKE) sanitize-test
+	@mkdir -p $(SANITIZE_DIR); \
+	DEVYATIK_FUZZ_INPUT_TIMEOUT=300 nice -n 19 $(MAKE) --no-print-directory sanitize-test \
+	  >$(SANITIZE_DIR)/make-test.log 2>&1 & sanitizer=$$!; \
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS); main=$$?; \
+	echo "Waiting for the sanitizer build and its tests"; \
+	wait $$sanitizer; sanitized=$$?; \
+	cat $(SANITIZE_DIR)/make-test.log; \
+	[ $$main -eq 0 ] || echo "FAILED: the main build's tests"; \
+	[ $$sanitized -eq 0 ] || echo "FAILED: the sanitizer build or its tests"; \
+	[ $$main -eq 0 ] && [ $$sanitized -eq 0 ]
 
 sanitize-configure: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEVYATIK_WERROR=$(WERROR) \
