@@ -39,7 +39,11 @@ PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 # Warnings stop the build: the code is kept clean of them with these flags.
 WERROR ?= ON
-CMAKE_OPTIONS := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DDEVYATIK_WERROR=$(WERROR)
+# Line tables, not full debug information: backtraces and sanitizer reports
+# still name file and line, and each file compiles in a fifth less time.
+# (BUILD_TYPE=Debug for a debugger's view of the variables.)
+LINE_TABLES := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+CMAKE_OPTIONS := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DDEVYATIK_WERROR=$(WERROR) $(LINE_TABLES)
 
 SAMPLE_BOARD := 530070000600195000098000060800060003400803001700020006060000280000419005000080079
 
@@ -93,7 +97,7 @@ test: build
 	[ $$main -eq 0 ] && [ $$sanitized -eq 0 ]
 
 sanitize-configure: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEVYATIK_WERROR=$(WERROR) \
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEVYATIK_WERROR=$(WERROR) $(LINE_TABLES) \
 	  -DDEVYATIK_SANITIZE=ON -DDEVYATIK_FUZZ=ON \
 	  -DDEVYATIK_BUILD_GUI=OFF -DDEVYATIK_BUILD_BENCH=OFF -DDEVYATIK_CROSS_TEST=OFF
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
