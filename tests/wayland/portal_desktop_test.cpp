@@ -45,6 +45,7 @@ class FakeFrames final : public MonitorFrames {
 public:
     explicit FakeFrames(std::shared_ptr<FakeScreen> screen) : Screen_(std::move(screen)) {}
     std::vector<SharedMonitor> Monitors() override { return Screen_->Monitors; }
+    void Relayout(const std::vector<SharedMonitor>& monitors) override { Screen_->Monitors = monitors; }
     bool WaitForFirstFrames(int milliseconds) override {
         Screen_->WaitedMs += milliseconds;
         return Screen_->SendsFrames && Screen_->WaitedMs >= Screen_->FirstFramesAfterMs;

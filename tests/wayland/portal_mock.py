@@ -68,6 +68,20 @@ cannot pass silently):
                             0 is GNOME with remote control switched off
     streams                 [[node, x, y, w, h], ...], default [[42, 0, 0, 1280, 800]];
                             returned by Start only after SelectSources
+    monitors                [] (GNOME's portal, with streams above); else the
+                            desktop's monitors [[x, y, w, h, scale], ...] in
+                            logical pixels, and the portal behaves as KDE
+                            Plasma 5.27's: streams carry a size and no
+                            position; with SelectSources' multiple true one
+                            stream a monitor (nodes 60, 61, ...) sized in
+                            device pixels, with multiple false one stream
+                            (node 70) of the whole workspace; an absolute
+                            move is taken relative to the last stream
+                            started (the last one listed), whatever stream
+                            it names
+    workspace_scale         1; the whole-workspace stream's size over the
+                            workspace's logical one
+    pointer                 [0, 0]; where the desktop's pointer starts
     restore_token           "portal-mock-restore-token"; returned by Start when
                             remote_desktop_version >= 2 and SelectDevices had a
                             persist_mode other than 0
@@ -83,6 +97,10 @@ cannot pass silently):
 Test controls, on org.freedesktop.DBus.Mock of the main object (not logged):
     CloseSession(o session) the portal ends the session, as when the user stops
                             sharing: the Closed signal, then the object leaves
+    Pointer() -> (ii)       where the desktop's pointer is, in the layout's
+                            logical pixels (rounded), as absolute moves put it;
+                            it stops at the edge of the nearest monitor
+    Clicks() -> a(ii)       the pointer's place at each left-button press
 '''
 
 import re
@@ -130,6 +148,9 @@ DEFAULTS = {
     'fail_method': '',
     'response_delay_ms': 0,
     'close_delay_ms': 0,
+    'monitors': [],
+    'workspace_scale': 1,
+    'pointer': [0, 0],
 }
 
 # The options whose type the portal checks; others it passes over.
@@ -158,7 +179,10 @@ class Session:
         self.start_asked = False
         self.started = False
         self.granted = 0
+        self.multiple = False
         self.stream_nodes = []
+        self.origins = {}          # stream node -> its logical top-left
+        self.last_origin = (0, 0)  # the last stream started's
 
 
 class Portal:
@@ -171,6 +195,8 @@ class Portal:
         self.sessions = {}        # path -> Session
         self.pending = {}         # request path -> GLib source of its Response
         self.generated_tokens = 0
+        self.pointer = tuple(float(c) for c in self.p['pointer'])
+        self.clicks = []
 
     # -- plumbing ------------------------------------------------------------
 
@@ -329,23 +355,55 @@ class Portal:
             session.granted = int(self.p['granted_devices']) & session.types
             results = {'devices': dbus.UInt32(session.granted)}
             if session.sources_selected:
-                results['streams'] = self.streams()
-                session.stream_nodes = [int(node) for node, *_ in self.p['streams']]
+                streams = self.started_streams(session)
+                results['streams'] = self.described(streams)
+                session.stream_nodes = [node for node, *_ in streams]
+                session.origins = {node: (x, y) for node, x, y, *_ in streams}
+                session.last_origin = (streams[-1][1], streams[-1][2]) if streams else (0, 0)
             if self.p['remote_desktop_version'] >= 2 and session.persist_mode:
                 results['restore_token'] = dbus.String(self.p['restore_token'])
             return 0, results, None
 
         return self.request(sender, options, answer)
 
-    def streams(self):
-        return dbus.Array([
-            dbus.Struct((dbus.UInt32(node), dbus.Dictionary({
-                'position': dbus.Struct((dbus.Int32(x), dbus.Int32(y)), signature='ii'),
-                'size': dbus.Struct((dbus.Int32(w), dbus.Int32(h)), signature='ii'),
-                'source_type': dbus.UInt32(1),
-            }, signature='sv')), signature='ua{sv}')
-            for node, x, y, w, h in self.p['streams']
-        ], signature='(ua{sv})')
+    def kde(self):
+        return bool(self.p['monitors'])
+
+    def started_streams(self, session):
+        '''[(node, x, y, size_w, size_h)]: each stream's logical origin and the size it is given.'''
+        if not self.kde():
+            return [(int(node), x, y, w, h) for node, x, y, w, h in self.p['streams']]
+        if session.multiple:
+            return [(60 + i, x, y, round(w * scale), round(h * scale))
+                    for i, (x, y, w, h, scale) in enumerate(self.p['monitors'])]
+        left, top, right, bottom = self.workspace()
+        scale = self.p['workspace_scale']
+        return [(70, left, top, round((right - left) * scale), round((bottom - top) * scale))]
+
+    def workspace(self):
+        monitors = self.p['monitors']
+        return (min(x for x, *_ in monitors), min(y for _, y, *_ in monitors),
+                max(x + w for x, _, w, *_ in monitors), max(y + h for _, y, _, h, _ in monitors))
+
+    def described(self, streams):
+        def options(x, y, w, h):
+            described = {'size': dbus.Struct((dbus.Int32(w), dbus.Int32(h)), signature='ii'),
+                         'source_type': dbus.UInt32(1)}
+            if not self.kde():
+                described['position'] = dbus.Struct((dbus.Int32(x), dbus.Int32(y)), signature='ii')
+            return dbus.Dictionary(described, signature='sv')
+        return dbus.Array([dbus.Struct((dbus.UInt32(node), options(x, y, w, h)), signature='ua{sv}')
+                           for node, x, y, w, h in streams], signature='(ua{sv})')
+
+    def move_pointer(self, x, y):
+        '''Onto the nearest monitor, as the pointer stops at the screen's edge.'''
+        monitors = ([(mx, my, mw, mh) for mx, my, mw, mh, _ in self.p['monitors']] if self.kde()
+                    else [(mx, my, mw, mh) for _, mx, my, mw, mh in self.p['streams']])
+        def onto(m):
+            mx, my, mw, mh = m
+            return (min(max(x, mx), mx + mw - 1), min(max(y, my), my + mh - 1))
+        places = [onto(m) for m in monitors] or [(x, y)]
+        self.pointer = min(places, key=lambda p: (p[0] - x) ** 2 + (p[1] - y) ** 2)
 
     def pointer_session(self, sender, session_handle):
         session = self.session(sender, session_handle)
@@ -358,6 +416,11 @@ class Portal:
     def pointer_input(self, sender, session_handle, *_):
         self.pointer_session(sender, session_handle)
 
+    def button(self, sender, session_handle, _options, _button, state):
+        self.pointer_session(sender, session_handle)
+        if int(state) == 1:
+            self.clicks.append(self.pointer)
+
     def keyboard_input(self, sender, session_handle, *_):
         session = self.session(sender, session_handle)
         if not session.started:
@@ -365,10 +428,12 @@ class Portal:
         if not session.granted & KEYBOARD:
             raise refuse(ACCESS_DENIED, 'Session does not have access to a keyboard device')
 
-    def motion_absolute(self, sender, session_handle, _options, stream, _x, _y):
+    def motion_absolute(self, sender, session_handle, _options, stream, x, y):
         session = self.pointer_session(sender, session_handle)
         if int(stream) not in session.stream_nodes:
             raise refuse(INVALID_ARGS, f'No stream {stream} in this session')
+        origin = session.last_origin if self.kde() else session.origins[int(stream)]
+        self.move_pointer(origin[0] + float(x), origin[1] + float(y))
 
     # -- ScreenCast -------------------------------------------------------------
 
@@ -380,6 +445,7 @@ class Portal:
         if bin(mode).count('1') != 1 or not mode & int(self.p['available_cursor_modes']):
             raise refuse(INVALID_ARGS, f'Unavailable cursor mode {mode}')
         session.sources_selected = True
+        session.multiple = bool(options.get('multiple', False))
         return self.request(sender, options, lambda: (0, {}, None))
 
     def open_pipewire_remote(self, sender, session_handle, _options):
@@ -399,6 +465,14 @@ class Portal:
             raise refuse(INVALID_ARGS, f'no session {session_handle}')
         self.end_session(str(session_handle), tell_owner=True)
 
+    def pointer_at(self, _sender):
+        return dbus.Struct((dbus.Int32(round(self.pointer[0])), dbus.Int32(round(self.pointer[1]))),
+                           signature='ii')
+
+    def clicks_made(self, _sender):
+        return dbus.Array([dbus.Struct((dbus.Int32(round(x)), dbus.Int32(round(y))), signature='ii')
+                           for x, y in self.clicks], signature='(ii)')
+
 
 def load(mock, parameters):
     portal = Portal(mock, parameters)
@@ -416,7 +490,7 @@ def load(mock, parameters):
                 ('Start', 'osa{sv}', 'o', portal.start),
                 ('NotifyPointerMotion', 'oa{sv}dd', '', portal.pointer_input),
                 ('NotifyPointerMotionAbsolute', 'oa{sv}udd', '', portal.motion_absolute),
-                ('NotifyPointerButton', 'oa{sv}iu', '', portal.pointer_input),
+                ('NotifyPointerButton', 'oa{sv}iu', '', portal.button),
                 ('NotifyKeyboardKeysym', 'oa{sv}iu', '', portal.keyboard_input),
         ]:
             portal.export(mock, REMOTE_DESKTOP, name, in_sig, impl, out_sig, logged_as=name)
@@ -432,3 +506,5 @@ def load(mock, parameters):
                   'h', logged_as='OpenPipeWireRemote')
 
     portal.export(mock, MOCK_IFACE, 'CloseSession', 'o', portal.close_session)
+    portal.export(mock, MOCK_IFACE, 'Pointer', '', portal.pointer_at, '(ii)')
+    portal.export(mock, MOCK_IFACE, 'Clicks', '', portal.clicks_made, 'a(ii)')

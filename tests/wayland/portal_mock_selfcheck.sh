@@ -141,18 +141,19 @@ class Client:
                f'session_handle {handle}, expected the string {expected}')
         return expected
 
-    def start(self, sources=True, devices=None, n=1):
+    def start(self, sources=True, devices=None, n=1, multiple=None):
         session = self.create_session(n)
         if sources:
-            expect(self.request('SelectSources', '(oa{sv})', (
-                session, {'handle_token': V('s', 'check_src'), 'types': V('u', 1),
-                          'cursor_mode': V('u', 2)}), iface=SC, token='check_src')[0] == 0,
-                'SelectSources refused')
+            options = {'handle_token': V('s', f'check_src{n}'), 'types': V('u', 1), 'cursor_mode': V('u', 2)}
+            if multiple is not None:
+                options['multiple'] = V('b', multiple)
+            expect(self.request('SelectSources', '(oa{sv})', (session, options), iface=SC,
+                                token=f'check_src{n}')[0] == 0, 'SelectSources refused')
         expect(self.request('SelectDevices', '(oa{sv})', (
-            session, devices or {'handle_token': V('s', 'check_dev'), 'types': V('u', 2)}))[0] == 0,
+            session, devices or {'handle_token': V('s', f'check_dev{n}'), 'types': V('u', 2)}))[0] == 0,
             'SelectDevices refused')
         response, results = self.request('Start', '(osa{sv})', (
-            session, '', {'handle_token': V('s', 'check_start')}), token='check_start')
+            session, '', {'handle_token': V('s', f'check_start{n}')}), token=f'check_start{n}')
         return session, response, results
 
     def calls(self):
@@ -191,7 +192,7 @@ def case_full_session(client, mock):
                      'NotifyPointerMotionAbsolute', 'NotifyPointerButton', 'OpenPipeWireRemote',
                      'Session.Close', 'NotifyPointerButton'], f'log {names}')
     calls = client.calls()
-    expect(calls[2][1] == [session, {'handle_token': 'check_dev', 'types': 2}], f'SelectDevices logged as {calls[2][1]}')
+    expect(calls[2][1] == [session, {'handle_token': 'check_dev1', 'types': 2}], f'SelectDevices logged as {calls[2][1]}')
     expect(calls[4][1] == [session, {}, 42, 10.5, 20.0], f'motion logged as {calls[4][1]}')
     expect(calls[7][1] == [session], f'Session.Close logged as {calls[7][1]}')
 
@@ -269,6 +270,29 @@ def case_closing(client, mock):
     expect('CloseSession' not in [n for n, _ in client.calls()], 'a test control was logged')
 
 
+def case_kde(client, mock):
+    # One stream a monitor, sized in device pixels and placed nowhere; an
+    # absolute move goes relative to the last monitor, whatever stream it names.
+    session, response, results = client.start(multiple=True)
+    expect(response == 0, f'Start answered {response}')
+    streams = results.lookup_value('streams', None).unpack()
+    expect(streams == [(60, {'size': (800, 600), 'source_type': 1}), (61, {'size': (1280, 1040), 'source_type': 1})],
+           f'streams {streams}')
+    pointer = lambda: client.call(MOCK, 'Pointer', None, None).unpack()[0]
+    expect(pointer() == (5, 6), f'the pointer starts at {pointer()}')
+    client.call(RD, 'NotifyPointerMotionAbsolute', '(oa{sv}udd)', (session, {}, 60, 10.0, 20.0))
+    expect(pointer() == (810, 20), f'moved to {pointer()}')
+    client.call(RD, 'NotifyPointerButton', '(oa{sv}iu)', (session, {}, 0x110, 1))
+    client.call(RD, 'NotifyPointerButton', '(oa{sv}iu)', (session, {}, 0x110, 0))
+    client.call(RD, 'NotifyPointerMotionAbsolute', '(oa{sv}udd)', (session, {}, 61, 5000.0, -10.0))
+    expect(pointer() == (1439, 0), f'held at the edge at {pointer()}')
+    expect(client.call(MOCK, 'Clicks', None, None).unpack()[0] == [(810, 20)], 'clicks')
+    # One stream of the whole workspace, at its own scale.
+    _, _, results = client.start(multiple=False, n=2)
+    streams = results.lookup_value('streams', None).unpack()
+    expect(streams == [(70, {'size': (2160, 900), 'source_type': 1})], f'workspace stream {streams}')
+
+
 CASES = [  # name, mock parameters, check
     ('path_rule_and_order', {}, case_path_rule_and_order),
     ('full_session', {}, case_full_session),
@@ -279,6 +303,8 @@ CASES = [  # name, mock parameters, check
     ('no_remote_desktop', {'remote_desktop': False}, case_no_remote_desktop),
     ('wire_faults', {}, case_wire_faults),
     ('closing', {'response_delay_ms': 300}, case_closing),
+    ('kde', {'monitors': [[0, 0, 800, 600, 1], [800, 0, 640, 520, 2]], 'workspace_scale': 1.5,
+             'pointer': [5, 6]}, case_kde),
 ]
 
 failed = 0

@@ -89,6 +89,11 @@ TEST(FramePointToLayout, TakesTheCursorBackToLogicalPixels) {
     const SharedMonitor scaled{1, {1280, -200}, 1920, 1080};
     EXPECT_EQ(FramePointToLayout(scaled, 3840, 2160, {100, 61}), (TPoint{1330, -170}));
     EXPECT_EQ(FramePointToLayout(scaled, 1920, 1080, {100, 61}), (TPoint{1380, -139}));
+    // At 150 % the cursor at 799 is reported at 1198 (799 x 1.5, cut), a
+    // frame pixel mostly covered by logical pixel 798.
+    const SharedMonitor oneAndAHalf{1, {0, 0}, 800, 600};
+    EXPECT_EQ(FramePointToLayout(oneAndAHalf, 1200, 900, {1198, 898}), (TPoint{799, 599}));
+    EXPECT_EQ(FramePointToLayout(oneAndAHalf, 1200, 900, {1, 0}), (TPoint{1, 0}));
 }
 
 TEST(PlaceOnMonitors, FindsTheMonitorOrTheNearestEdge) {

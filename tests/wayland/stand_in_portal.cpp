@@ -108,6 +108,44 @@ std::string StandInPortal::SessionPath() const {
     return {};
 }
 
+namespace {
+
+// A test control's answer, on a connection of its own.
+struct ControlReply {
+    sd_bus* Bus = nullptr;
+    sd_bus_message* Message = nullptr;
+    explicit ControlReply(const char* method) {
+        if (sd_bus_open_user(&Bus) < 0) throw std::runtime_error("no session bus");
+        if (sd_bus_call_method(Bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                               "org.freedesktop.DBus.Mock", method, nullptr, &Message, "") < 0)
+            throw std::runtime_error(std::string(method) + " failed");
+    }
+    ~ControlReply() {
+        sd_bus_message_unref(Message);
+        sd_bus_flush_close_unref(Bus);
+    }
+    ControlReply(const ControlReply&) = delete;
+    ControlReply& operator=(const ControlReply&) = delete;
+};
+
+}  // namespace
+
+TPoint StandInPortal::Pointer() const {
+    ControlReply reply("Pointer");
+    TPoint at;
+    if (sd_bus_message_read(reply.Message, "(ii)", &at.X, &at.Y) < 0) throw std::runtime_error("Pointer: bad reply");
+    return at;
+}
+
+std::vector<TPoint> StandInPortal::Clicks() const {
+    ControlReply reply("Clicks");
+    std::vector<TPoint> clicks;
+    if (sd_bus_message_enter_container(reply.Message, 'a', "(ii)") < 0) throw std::runtime_error("Clicks: bad reply");
+    TPoint at;
+    while (sd_bus_message_read(reply.Message, "(ii)", &at.X, &at.Y) > 0) clicks.push_back(at);
+    return clicks;
+}
+
 void StandInPortal::CloseSession(const std::string& sessionPath) const {
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0) throw std::runtime_error("no session bus");

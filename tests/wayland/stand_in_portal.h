@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry.h"
+
 #include <sys/types.h>
 
 namespace devyatik::test {
@@ -26,6 +28,11 @@ public:
     void CloseSession(const std::string& sessionPath) const;
     // The path of the first session the log names.
     std::string SessionPath() const;
+    // Where the desktop's pointer is, in the layout's logical pixels, and
+    // where it was at each press of the left button: the desktop's own
+    // account, not the client's.
+    TPoint Pointer() const;
+    std::vector<TPoint> Clicks() const;
 
 private:
     pid_t Pid_ = -1;

@@ -44,6 +44,7 @@ public:
     explicit StillScreen(std::vector<SharedMonitor> monitors)
         : Monitors_(std::move(monitors)), Board_(LoadImageFile(DEVYATIK_CAPTURES_DIR "/standin-plain.png")) {}
     std::vector<SharedMonitor> Monitors() override { return Monitors_; }
+    void Relayout(const std::vector<SharedMonitor>& monitors) override { Monitors_ = monitors; }
     bool WaitForFirstFrames(int) override { return true; }
     bool Copy(TPoint topLeft, Bitmap& into) override {
         for (int y = 0; y < into.Height; ++y)

@@ -20,6 +20,9 @@ public:
     // The monitors, their sizes completed from the frames where the portal
     // gave none.
     virtual std::vector<SharedMonitor> Monitors() = 0;
+    // The monitors' places and sizes once they are known better than the
+    // portal said (matched by node): captures and the pointer follow them.
+    virtual void Relayout(const std::vector<SharedMonitor>& monitors) = 0;
     // Waits until every monitor has sent a picture; false when one has not
     // within the time, or the streams failed.
     virtual bool WaitForFirstFrames(int milliseconds) = 0;

@@ -310,6 +310,13 @@ std::vector<SharedMonitor> PipeWireFrames::Monitors() {
     return monitors;
 }
 
+void PipeWireFrames::Relayout(const std::vector<SharedMonitor>& monitors) {
+    Connection::Lock lock(Connection_->Loop);
+    for (const auto& stream : Connection_->Streams)
+        for (const SharedMonitor& monitor : monitors)
+            if (monitor.Node == stream->Monitor.Node) stream->Monitor = monitor;
+}
+
 bool PipeWireFrames::WaitForFirstFrames(int milliseconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {

@@ -25,6 +25,7 @@ public:
     PipeWireFrames& operator=(const PipeWireFrames&) = delete;
 
     std::vector<SharedMonitor> Monitors() override;
+    void Relayout(const std::vector<SharedMonitor>& monitors) override;
     bool WaitForFirstFrames(int milliseconds) override;
     bool Copy(TPoint topLeft, Bitmap& into) override;
     std::optional<TPoint> Pointer() override;

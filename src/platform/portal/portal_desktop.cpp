@@ -1,10 +1,13 @@
 #include "portal_desktop.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
 #include "pipewire_frames.h"
+#include "workspace_scale.h"
 
 namespace devyatik {
 
@@ -68,8 +71,16 @@ std::string PortalProblemText(const PortalError& error) {
     return {};
 }
 
-PortalDesktop::PortalDesktop(RestoreTokenFile tokens, OpenFrames openFrames)
-    : Tokens_(std::move(tokens)), OpenFrames_(openFrames ? std::move(openFrames) : OpenFrames(PipeWireFrames::Open)) {}
+PortalDesktop::PortalDesktop(RestoreTokenFile tokens, OpenFrames openFrames, StreamChoice streams)
+    : Tokens_(std::move(tokens)),
+      OpenFrames_(openFrames ? std::move(openFrames) : OpenFrames(PipeWireFrames::Open)),
+      Streams_(streams) {}
+
+StreamChoice PortalDesktop::StreamsForThisDesktop() {
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    return SharesOneWorkspaceStream(desktop != nullptr ? desktop : "") ? StreamChoice::WholeWorkspace
+                                                                       : StreamChoice::EachMonitor;
+}
 
 // The frames stop before the session that feeds them ends.
 PortalDesktop::~PortalDesktop() {
@@ -94,7 +105,7 @@ Desktop::Connection PortalDesktop::Connect(const KeepWaiting& keepWaiting) {
     if (Session_ == nullptr) return Fail(PortalProblemText(error));
 
     PortalGrant grant;
-    switch (Session_->Start(Tokens_.Load(), AskingWindow_, keepWaiting, grant, error)) {
+    switch (Session_->Start(Tokens_.Load(), Streams_, AskingWindow_, keepWaiting, grant, error)) {
         case PortalSession::Outcome::Granted: break;
         case PortalSession::Outcome::Abandoned:
             Session_.reset();
@@ -120,8 +131,57 @@ Desktop::Connection PortalDesktop::Connect(const KeepWaiting& keepWaiting) {
                 {PortalFailure::Broken, Frames_->Problem().value_or("no picture of the screen came from PipeWire")}));
     }
     Monitors_ = Frames_->Monitors();
+    if (!LearnStreamScale(keepWaiting)) return Fail(*Problem_);
     Problem_.reset();
     return Connection::JustGranted;
+}
+
+// A stream the portal did not place (KDE Plasma's) has its size in frame
+// pixels, which on a scaled monitor are not the pointer's: the pointer
+// sent to 193,100 on a 200 % monitor shows at 386,200. Two moves seen in
+// the cursor metadata tell the scale; the pointer then goes back. A
+// pointer the metadata never shows leaves the sizes as the portal gave them.
+bool PortalDesktop::LearnStreamScale(const KeepWaiting& keepWaiting) {
+    const auto unplaced = std::find_if(Monitors_.rbegin(), Monitors_.rend(), [](const SharedMonitor& m) {
+        return !m.Placed && m.Width > 0 && m.Height > 0;
+    });
+    if (unplaced == Monitors_.rend()) return true;
+    const SharedMonitor probed = *unplaced;
+    const std::optional<TPoint> before = Frames_->Pointer();
+    const auto [first, second] = ScaleProbePoints(probed);
+    std::optional<TPoint> seen = before;
+    PointerSighting sightings[2];
+    for (int i = 0; i < 2; ++i) {
+        const TPoint sent = i == 0 ? first : second;
+        if (!Session_->MovePointer(probed.Node, sent.X - probed.Position.X, sent.Y - probed.Position.Y)) {
+            Problem_ = PortalProblemText(Session_->LastError());
+            return false;
+        }
+        seen = SightPointer(seen, keepWaiting);
+        if (!seen) return true;
+        sightings[i] = {sent, *seen};
+    }
+    const double scale = ScaleFromSightings(sightings[0], sightings[1]).value_or(1.0);
+    for (SharedMonitor& monitor : Monitors_)
+        if (!monitor.Placed) monitor = InPointerPixels(monitor, scale);
+    Frames_->Relayout(Monitors_);
+    if (before) {
+        LastPointer_ = ToPointerPixels(probed, scale, *before);
+        MovePointer(LastPointer_);
+    }
+    return Connected();  // false when the move back failed
+}
+
+// The pointer's place once the metadata shows it moved from `before`, or
+// as last seen when it shows no move within the wait (it was there already).
+std::optional<TPoint> PortalDesktop::SightPointer(std::optional<TPoint> before, const KeepWaiting& keepWaiting) {
+    constexpr int kSliceMs = 5;
+    for (int waited = 0; waited < kSightingWaitMs && keepWaiting(); waited += kSliceMs) {
+        const std::optional<TPoint> now = Frames_->Pointer();
+        if (now && now != before) return now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
+    }
+    return Frames_->Pointer();
 }
 
 // In short slices, so that the window repaints meanwhile and may stop

@@ -25,7 +25,11 @@ public:
         std::function<std::unique_ptr<MonitorFrames>(int remote, std::vector<SharedMonitor>, std::string& problem)>;
 
     // Asks nothing until the first Connect, so the window starts at once.
-    explicit PortalDesktop(RestoreTokenFile tokens = RestoreTokenFile::InConfigFolder(), OpenFrames openFrames = {});
+    explicit PortalDesktop(RestoreTokenFile tokens = RestoreTokenFile::InConfigFolder(), OpenFrames openFrames = {},
+                           StreamChoice streams = StreamsForThisDesktop());
+    // One stream of the whole workspace where the session's desktop is KDE
+    // Plasma (XDG_CURRENT_DESKTOP), a stream a monitor elsewhere.
+    static StreamChoice StreamsForThisDesktop();
     ~PortalDesktop() override;
 
     Connection Connect(const KeepWaiting& keepWaiting) override;
@@ -49,17 +53,23 @@ public:
     // one that is slow. With both cores busy, mutter's first pictures took
     // 3.6 s after the grant in the window's end-to-end test.
     static constexpr int kFirstFrameWaitMs = 15000;
+    // How long the cursor metadata may take to show a move the pointer
+    // made: a frame or two on a desktop that draws at all.
+    static constexpr int kSightingWaitMs = 500;
 
 private:
     bool Connected() const { return Session_ != nullptr && Frames_ != nullptr; }
     Connection Fail(std::string problem);
     enum class FirstFrames { Came, Missing, Abandoned };
     FirstFrames AwaitFirstFrames(const KeepWaiting& keepWaiting);
+    bool LearnStreamScale(const KeepWaiting& keepWaiting);
+    std::optional<TPoint> SightPointer(std::optional<TPoint> before, const KeepWaiting& keepWaiting);
     void Button(bool pressed);
     void NoteInputFailure();
 
     RestoreTokenFile Tokens_;
     OpenFrames OpenFrames_;
+    StreamChoice Streams_;
     std::unique_ptr<PortalSession> Session_;
     std::unique_ptr<MonitorFrames> Frames_;
     std::vector<SharedMonitor> Monitors_;

@@ -91,16 +91,19 @@ struct Steps {
     }
 };
 
+// Whether the variant the message stands at holds `signature`.
+bool VariantHolds(sd_bus_message* m, const char* signature) {
+    char type = 0;
+    const char* contents = nullptr;
+    return sd_bus_message_peek_type(m, &type, &contents) >= 0 && type == 'v' && contents != nullptr &&
+           std::string_view(contents) == signature;
+}
+
 // The variant the message stands at, read when it holds `signature`,
 // skipped otherwise.
 template <typename... Values>
 int ReadVariant(sd_bus_message* m, const char* signature, Values*... values) {
-    char type = 0;
-    const char* contents = nullptr;
-    const int r = sd_bus_message_peek_type(m, &type, &contents);
-    if (r < 0) return r;
-    if (type == 'v' && contents != nullptr && std::string_view(contents) == signature)
-        return sd_bus_message_read(m, "v", signature, values...);
+    if (VariantHolds(m, signature)) return sd_bus_message_read(m, "v", signature, values...);
     return sd_bus_message_skip(m, "v");
 }
 
@@ -132,8 +135,12 @@ int ForEachOption(sd_bus_message* m, OnEntry&& onEntry) {
 int ReadMonitor(sd_bus_message* m, SharedMonitor& monitor) {
     int r = sd_bus_message_read(m, "u", &monitor.Node);
     if (r < 0) return r;
+    monitor.Placed = false;
     return ForEachOption(m, [&monitor](std::string_view key, sd_bus_message* v) {
-        if (key == "position") return ReadVariant(v, "(ii)", &monitor.Position.X, &monitor.Position.Y);
+        if (key == "position") {
+            monitor.Placed = VariantHolds(v, "(ii)");
+            return ReadVariant(v, "(ii)", &monitor.Position.X, &monitor.Position.Y);
+        }
         if (key == "size") return ReadVariant(v, "(ii)", &monitor.Width, &monitor.Height);
         return sd_bus_message_skip(v, "v");
     });
@@ -318,7 +325,8 @@ bool PortalSession::Ask(const char* interface, const char* method, const Argumen
     return true;
 }
 
-PortalSession::Outcome PortalSession::Start(std::string_view restoreToken, const std::string& parentWindow,
+PortalSession::Outcome PortalSession::Start(std::string_view restoreToken, StreamChoice streams,
+                                            const std::string& parentWindow,
                                             const Desktop::KeepWaiting& keepWaiting, PortalGrant& grant,
                                             PortalError& error) {
     Close();
@@ -392,10 +400,11 @@ PortalSession::Outcome PortalSession::Start(std::string_view restoreToken, const
         return failed();
 
     Answer sourcesChosen;
+    const int multiple = streams == StreamChoice::EachMonitor ? 1 : 0;
     const auto sourceOptions = [&](sd_bus_message* m, const std::string& requestToken) {
         return (Steps{} << sd_bus_message_append(m, "oa{sv}", SessionPath_.c_str(), 4, "handle_token", "s",
                                                  requestToken.c_str(), "types", "u", kMonitorSource, "multiple",
-                                                 "b", 1, "cursor_mode", "u", kCursorAsMetadata))
+                                                 "b", multiple, "cursor_mode", "u", kCursorAsMetadata))
             .Result;
     };
     if (!Ask(kScreenCast, "SelectSources", sourceOptions, false, keepWaiting, sourcesChosen, error, abandoned) ||

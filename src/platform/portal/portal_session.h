@@ -35,6 +35,13 @@ struct PortalError {
     std::string Detail;  // the D-Bus error, when there was one
 };
 
+// How the monitors are asked for: a stream each, placed in the layout, or
+// one stream of the whole workspace. KDE Plasma's portal says nowhere where
+// its monitors' streams lie, and moves the pointer relative to the last
+// one it started whatever stream is named: with one stream of everything
+// there is nothing to place.
+enum class StreamChoice { EachMonitor, WholeWorkspace };
+
 // What the user granted at the session's start.
 struct PortalGrant {
     std::vector<SharedMonitor> Monitors;
@@ -61,7 +68,7 @@ public:
     // the desktop shows its consent dialog here. A restore token from an
     // earlier start may spare the user the dialog where the portal keeps
     // permissions.
-    Outcome Start(std::string_view restoreToken, const std::string& parentWindow,
+    Outcome Start(std::string_view restoreToken, StreamChoice streams, const std::string& parentWindow,
                   const Desktop::KeepWaiting& keepWaiting, PortalGrant& grant, PortalError& error);
     // A connection to the session's PipeWire streams, or -1.
     int OpenPipeWireRemote(PortalError& error);

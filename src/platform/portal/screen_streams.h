@@ -19,6 +19,10 @@ struct SharedMonitor {
     TPoint Position;
     int Width = 0;
     int Height = 0;
+    // False where the portal left the place out (KDE Plasma): the stream is
+    // then taken to start at the layout's origin, and its size may be in
+    // the frame's pixels rather than logical ones.
+    bool Placed = true;
 };
 
 // A point of the layout on one shared monitor.
