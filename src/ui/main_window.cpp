@@ -17,6 +17,7 @@
 #include "bevel_panel.h"
 #include "enter_clicks.h"
 #include "my_panel.h"
+#include "task_switcher_activation.h"
 #include "window_layout.h"
 #include "window_font.h"
 
@@ -191,8 +192,20 @@ void TfrmMain::ShowStatus(std::string_view text) {
     setWindowTitle(text.empty() ? FromUtf8(kWindowTitle) : FromUtf8(kWindowTitle) + QStringLiteral(" — ") + FromUtf8(text));
 }
 
-// The click into the game took the keyboard with it.
-void TfrmMain::TakeKeyboardBack() { activateWindow(); }
+// The click into the game took the keyboard with it, and on some desktops
+// raised a full-screen game over this window as well. Asked as a task
+// switcher asks, where the program's own request would be held back. A
+// desktop that refuses even that is named once in the title: a full-screen
+// game would then cover the window after each move.
+void TfrmMain::TakeKeyboardBack() {
+    activateWindow();
+    if (!ActivateAsTaskSwitcher(*this) || ToldKeptBehind_) return;
+    QTimer::singleShot(kActivationCheckMs, this, [this] {
+        if (isActiveWindow() || ToldKeptBehind_) return;
+        ToldKeptBehind_ = true;
+        ShowStatus("рабочий стол не вернул окну клавиатуру после хода; игра во весь экран закроет окно");
+    });
+}
 
 // Input waits in the queue meanwhile, as behind a modal dialog; a window
 // closed meanwhile ends the wait.

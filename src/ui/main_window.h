@@ -71,6 +71,9 @@ private:
     Desktop& Desktop_;
     std::unique_ptr<WindowCommands> Commands_;
     std::vector<TMyPanel*> Panels_;
+    // How long a window manager may take to carry out an activation.
+    static constexpr int kActivationCheckMs = 500;
+    bool ToldKeptBehind_ = false;
 };
 
 }  // namespace devyatik
