@@ -130,8 +130,9 @@ public:
         for (std::size_t i = 0; i < Streams_.size(); ++i) {
             const Stream& s = Streams_[i];
             if (at.X < s.Area.Left || at.Y < s.Area.Top || at.X >= s.Area.Right || at.Y >= s.Area.Bottom) continue;
-            const TPoint inFrame{static_cast<int>((at.X - s.Area.Left) * s.Scale),
-                                 static_cast<int>((at.Y - s.Area.Top) * s.Scale)};
+            // KWin's cursor metadata: the logical place times the scale, rounded.
+            const TPoint inFrame{static_cast<int>(std::floor((at.X - s.Area.Left) * s.Scale + 0.5)),
+                                 static_cast<int>(std::floor((at.Y - s.Area.Top) * s.Scale + 0.5))};
             return FramePointToLayout(Monitors_[i], s.Width, s.Height, inFrame);
         }
         return std::nullopt;

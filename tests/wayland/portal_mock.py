@@ -78,7 +78,9 @@ cannot pass silently):
                             (node 70) of the whole workspace; an absolute
                             move is taken relative to the last stream
                             started (the last one listed), whatever stream
-                            it names
+                            it names, rounded to a whole pixel, and refused
+                            ("Invalid position", Failed) outside the named
+                            stream's size
     workspace_scale         1; the whole-workspace stream's size over the
                             workspace's logical one
     pointer                 [0, 0]; where the desktop's pointer starts
@@ -182,6 +184,7 @@ class Session:
         self.multiple = False
         self.stream_nodes = []
         self.origins = {}          # stream node -> its logical top-left
+        self.sizes = {}            # stream node -> the size Start gave it
         self.last_origin = (0, 0)  # the last stream started's
 
 
@@ -359,6 +362,7 @@ class Portal:
                 results['streams'] = self.described(streams)
                 session.stream_nodes = [node for node, *_ in streams]
                 session.origins = {node: (x, y) for node, x, y, *_ in streams}
+                session.sizes = {node: (w, h) for node, _, _, w, h in streams}
                 session.last_origin = (streams[-1][1], streams[-1][2]) if streams else (0, 0)
             if self.p['remote_desktop_version'] >= 2 and session.persist_mode:
                 results['restore_token'] = dbus.String(self.p['restore_token'])
@@ -432,8 +436,17 @@ class Portal:
         session = self.pointer_session(sender, session_handle)
         if int(stream) not in session.stream_nodes:
             raise refuse(INVALID_ARGS, f'No stream {stream} in this session')
-        origin = session.last_origin if self.kde() else session.origins[int(stream)]
-        self.move_pointer(origin[0] + float(x), origin[1] + float(y))
+        if self.kde():
+            # Checked against the stream's size, in frame pixels, though the
+            # point is taken in logical ones; the point goes to a whole pixel.
+            width, height = session.sizes[int(stream)]
+            if not (0 <= x < width and 0 <= y < height):
+                raise refuse(FAILED, 'Invalid position')
+            origin = session.last_origin
+            self.move_pointer(origin[0] + round(float(x)), origin[1] + round(float(y)))
+        else:
+            origin = session.origins[int(stream)]
+            self.move_pointer(origin[0] + float(x), origin[1] + float(y))
 
     # -- ScreenCast -------------------------------------------------------------
 

@@ -284,8 +284,10 @@ def case_kde(client, mock):
     expect(pointer() == (810, 20), f'moved to {pointer()}')
     client.call(RD, 'NotifyPointerButton', '(oa{sv}iu)', (session, {}, 0x110, 1))
     client.call(RD, 'NotifyPointerButton', '(oa{sv}iu)', (session, {}, 0x110, 0))
-    client.call(RD, 'NotifyPointerMotionAbsolute', '(oa{sv}udd)', (session, {}, 61, 5000.0, -10.0))
+    client.call(RD, 'NotifyPointerMotionAbsolute', '(oa{sv}udd)', (session, {}, 61, 1279.0, 0.4))
     expect(pointer() == (1439, 0), f'held at the edge at {pointer()}')
+    client.refused('org.freedesktop.DBus.Error.Failed',
+                   RD, 'NotifyPointerMotionAbsolute', '(oa{sv}udd)', (session, {}, 60, 800.0, 10.0))
     expect(client.call(MOCK, 'Clicks', None, None).unpack()[0] == [(810, 20)], 'clicks')
     # One stream of the whole workspace, at its own scale.
     _, _, results = client.start(multiple=False, n=2)

@@ -89,11 +89,15 @@ TEST(FramePointToLayout, TakesTheCursorBackToLogicalPixels) {
     const SharedMonitor scaled{1, {1280, -200}, 1920, 1080};
     EXPECT_EQ(FramePointToLayout(scaled, 3840, 2160, {100, 61}), (TPoint{1330, -170}));
     EXPECT_EQ(FramePointToLayout(scaled, 1920, 1080, {100, 61}), (TPoint{1380, -139}));
-    // At 150 % the cursor at 799 is reported at 1198 (799 x 1.5, cut), a
-    // frame pixel mostly covered by logical pixel 798.
+    // At 150 % the pointer at 799 is reported at 1199 by KWin (rounded) and
+    // at 1198 by mutter (cut); both are 799, not the 798 covering 1198.
     const SharedMonitor oneAndAHalf{1, {0, 0}, 800, 600};
+    EXPECT_EQ(FramePointToLayout(oneAndAHalf, 1200, 900, {1199, 899}), (TPoint{799, 599}));
     EXPECT_EQ(FramePointToLayout(oneAndAHalf, 1200, 900, {1198, 898}), (TPoint{799, 599}));
-    EXPECT_EQ(FramePointToLayout(oneAndAHalf, 1200, 900, {1, 0}), (TPoint{1, 0}));
+    EXPECT_EQ(FramePointToLayout(oneAndAHalf, 1200, 900, {152, 150}), (TPoint{101, 100}));
+    // At 125 %, 2 is reported as 3 (2.5 rounded up) and 3 as 4 (3.75).
+    const SharedMonitor oneAndAQuarter{1, {0, 0}, 800, 600};
+    EXPECT_EQ(FramePointToLayout(oneAndAQuarter, 1000, 750, {3, 4}), (TPoint{2, 3}));
 }
 
 TEST(PlaceOnMonitors, FindsTheMonitorOrTheNearestEdge) {

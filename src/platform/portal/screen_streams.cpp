@@ -88,18 +88,15 @@ void CopyFromFrame(const FrameView& frame, const SharedMonitor& monitor, TPoint 
     }
 }
 
-// Compositors report the cursor at its logical place times the scale, cut
-// to a whole pixel (mutter and KWin alike): the logical pixel that gives
-// this frame pixel so, where one does; else the one covering it. At 150 %
-// the pixel covering frame pixel 1198 is 798, but the pointer is at 799.
+// The cursor comes at its logical place times the scale, made a whole
+// pixel: KWin rounds it (at 150 %, 101 shows as 152), mutter cuts it (799
+// as 1198). Either lies within half a logical pixel of the place, so the
+// nearest logical pixel is it; a half, which neither can give, goes to the
+// pixel covering it.
 TPoint FramePointToLayout(const SharedMonitor& monitor, int frameWidth, int frameHeight, TPoint inFrame) {
     if (frameWidth <= 0 || frameHeight <= 0) return monitor.Position;
     const auto back = [](int at, int logicalSize, int frameSize) {
-        const double scale = static_cast<double>(frameSize) / logicalSize;
-        const double logical = at / scale;
-        const double above = std::ceil(logical - 1e-9);
-        if (static_cast<int>(std::floor(above * scale + 1e-9)) == at) return static_cast<int>(above);
-        return static_cast<int>(std::floor(logical));
+        return static_cast<int>(std::ceil(static_cast<double>(at) * logicalSize / frameSize - 0.5));
     };
     return {monitor.Position.X + back(inFrame.X, monitor.Width, frameWidth),
             monitor.Position.Y + back(inFrame.Y, monitor.Height, frameHeight)};

@@ -57,7 +57,7 @@ struct FrameView {
 void CopyFromFrame(const FrameView& frame, const SharedMonitor& monitor, TPoint topLeft, Bitmap& into);
 
 // A frame's pixel on the layout: the cursor reported in frame pixels back to
-// logical ones.
+// the logical pixel it was reported for.
 TPoint FramePointToLayout(const SharedMonitor& monitor, int frameWidth, int frameHeight, TPoint inFrame);
 
 }  // namespace devyatik
