@@ -23,11 +23,13 @@ RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev li
 # desktop-file-utils and man-db to build and check the package; MinGW-w64,
 # wine and zip for the Windows programs; a stand-in portal (dbusmock) and a
 # real headless GNOME compositor with its portal, PipeWire and a native Qt
-# game for Wayland sessions, busctl (systemd) to speak to it; the three
-# Sudoku games and openbox for the games' tests; jq for JSON in the scripts.
+# game for Wayland sessions, busctl (systemd) to speak to it; KDE's
+# compositor and portal too, with Qt 5's headers for the library that makes
+# a headless KWin stream; the three Sudoku games and openbox for the games'
+# tests; jq for JSON in the scripts.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
             dbus python3-dbusmock python3-dbus python3-gi mutter xwayland pipewire wireplumber xdg-desktop-portal \
-            xdg-desktop-portal-gnome qt6-wayland systemd \
+            xdg-desktop-portal-gnome qt6-wayland systemd kwin-wayland xdg-desktop-portal-kde qtbase5-dev \
             xvfb xdotool x11-utils imagemagick fonts-dejavu-core \
             fonts-dejavu-extra fonts-urw-base35 fonts-liberation2 fonts-freefont-ttf fonts-roboto-unhinted \
             fonts-lato fonts-open-sans fonts-cantarell fonts-hack fonts-inconsolata fonts-comic-neue \

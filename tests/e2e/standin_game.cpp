@@ -15,6 +15,9 @@
 // at the screen's corner, so the board still lands at a known place; its
 // clicks are logged in screen pixels there too.
 //
+// --shown FILE: the file is written once the window has been drawn, for a
+// desktop where the test has no other way to see the game come up.
+//
 // --typed: a game without a picker, as many are: a click on an empty cell
 // selects it (logged "select"), and a digit key typed then fills it
 // ("type D to X,Y"); the window takes the keyboard when clicked.
@@ -35,6 +38,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -99,6 +103,8 @@ public:
         SaveBoard();
     }
 
+    void TellWhenShown(QString path) { shownPath_ = std::move(path); }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -135,6 +141,18 @@ protected:
             p.fillRect(QRect(c.x() - 45, c.y() - 45, 90, 90), QColor(255, 255, 200));
             p.setPen(Qt::black);
             for (int d = 1; d <= 9; ++d) p.drawText(DigitSquare(c, d), Qt::AlignCenter, QString::number(d));
+        }
+        if (!shownPath_.isEmpty() && !shown_) {
+            shown_ = true;
+            // Once this paint has gone to the compositor, which happens
+            // after paintEvent returns.
+            QTimer::singleShot(0, this, [this] {
+                QSaveFile f(shownPath_);
+                if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+                    f.write("shown\n");
+                    f.commit();
+                }
+            });
         }
     }
 
@@ -248,6 +266,8 @@ private:
     std::array<int, 81> cells_{};
     std::array<int, 81> given_{};  // the puzzle's own digits; the rest were written in the game
     std::optional<int> picker_;
+    QString shownPath_;
+    bool shown_ = false;
     QString logPath_;
     QString boardPath_;
     Look look_;
@@ -288,6 +308,7 @@ int main(int argc, char** argv) {
     const bool fullScreen = args.contains(QStringLiteral("--fullscreen"));
     StandInGame game(Option(args, "--puzzle"), Option(args, "--log"), Option(args, "--board"), LookFrom(args),
                      fullScreen ? std::optional<QPoint>(corner) : std::nullopt, args.contains(QStringLiteral("--typed")));
+    game.TellWhenShown(Option(args, QStringLiteral("--shown")));
     if (fullScreen) {
         game.showFullScreen();
     } else {
