@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program's own backend and helper on KDE's compositor: headless KWin
-# with two outputs side by side (KWIN_SCALE, 1 unless set), its portal with
+# with KWIN_E2E_OUTPUTS outputs side by side (2 unless set; at KWIN_SCALE,
+# 1 unless set), its portal with
 # the KDE backend, Xwayland running so that DISPLAY is set, and a native
 # Wayland stand-in game full screen on the left output. KDE's portal asks no
 # consent; as on GNOME, the pointer's place is read from the cursor
@@ -38,7 +39,7 @@ fi
 
 # Two outputs: a stream per output and a pointer placed per stream, or one
 # stream of the whole desk, are where the backends differ from GNOME's one.
-KWIN_OUTPUTS=2 start_kwin
+KWIN_OUTPUTS=${KWIN_E2E_OUTPUTS:-2} start_kwin
 echo "session ready in $(wl_elapsed)"
 GAME=$(wl_install "$GAME")
 DRIVE=$(wl_install "$DRIVE")

@@ -147,7 +147,8 @@ void Run(const Options& options) {
     const auto reading = options.Corner ? helper.Reading() : ReadBoard(helper.BMP());
     if (!reading) Fail("no board in the capture");
     if (reading->Text() != options.Board) Fail("the capture reads " + reading->Text());
-    Step("the capture shows the board: " + reading->Text());
+    Step("the capture at " + std::to_string(helper.MapRect().Left) + "," + std::to_string(helper.MapRect().Top) +
+         " shows the board: " + reading->Text());
 
     helper.SetDigitMap(std::string_view(options.Board));
     helper.SetAutomaticLevel(3);
