@@ -81,6 +81,29 @@ bool PointerSettlesAt(Desktop& desktop, TPoint where, TPoint& seen) {
     return false;
 }
 
+// Waits until the area's picture has stayed the same for a second. Headless
+// KWin draws the cursor into its frames, and under load a frame from before
+// the pointer's last moves (the backend's measuring moves right after the
+// session starts) was seen still held, the cursor over a digit; its frames
+// came some 600 ms apart. A person pressing "Координаты" again after the
+// window's notice gives the screen that moment.
+void ScreenSettles(Desktop& desktop, TPoint topLeft, int size) {
+    Bitmap seen, now;
+    seen.Resize(size, size);
+    now.Resize(size, size);
+    desktop.CopyScreen(topLeft, seen);
+    auto unchangedSince = Clock::now();
+    const auto deadline = unchangedSince + std::chrono::seconds(5);
+    while (Clock::now() < deadline && Clock::now() - unchangedSince < std::chrono::seconds(1)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        desktop.CopyScreen(topLeft, now);
+        if (now.Pixels != seen.Pixels) {
+            std::swap(seen, now);
+            unchangedSince = Clock::now();
+        }
+    }
+}
+
 std::string Text(TPoint p) { return std::to_string(p.X) + "," + std::to_string(p.Y); }
 
 struct Options {
@@ -138,9 +161,10 @@ void Run(const Options& options) {
         Fail("pointer sent to " + Text(options.Ref) + ", cursor metadata shows " + Text(seen));
     Step("pointer at the reference point " + Text(seen) + " in the cursor metadata");
 
+    const TPoint corner = options.Corner.value_or(TPoint{options.Ref.X - 53, options.Ref.Y});
+    ScreenSettles(desktop, corner, 477);
     THelper helper(desktop);
     if (!helper.Prepare()) Fail("the capture failed: " + desktop.CaptureProblem().value_or("no reason"));
-    const TPoint corner = options.Corner.value_or(TPoint{options.Ref.X - 53, options.Ref.Y});
     if (std::abs(helper.MapRect().Left - corner.X) > 1 || std::abs(helper.MapRect().Top - corner.Y) > 1)
         Fail("board rectangle at " + std::to_string(helper.MapRect().Left) + "," + std::to_string(helper.MapRect().Top));
     if (!options.CapturePath.empty()) SavePng(helper.BMP(), options.CapturePath);
