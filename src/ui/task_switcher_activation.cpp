@@ -30,7 +30,8 @@ bool ActivateAsTaskSwitcher(QWidget& window) {
     if (x11 == nullptr || x11->connection() == nullptr) return false;
     xcb_connection_t* connection = x11->connection();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_atom_t activeWindow = Atom(connection, "_NET_ACTIVE_WINDOW");
+    // Asked of the server once: the application has one connection for its life.
+    static const xcb_atom_t activeWindow = Atom(connection, "_NET_ACTIVE_WINDOW");
     if (screen == nullptr || activeWindow == XCB_ATOM_NONE) return false;
 
     xcb_client_message_event_t request{};

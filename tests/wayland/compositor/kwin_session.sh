@@ -46,16 +46,7 @@ kwin_cleanup() {
 }
 trap kwin_cleanup EXIT
 
-kwin_available() {
-    local program missing=""
-    for program in kwin_wayland Xwayland pipewire wireplumber pw-cli /usr/libexec/xdg-desktop-portal \
-        "$KWIN_PORTAL_BACKEND" dbus-daemon busctl setpriv; do
-        command -v "$program" >/dev/null || missing+=" $program"
-    done
-    [ -z "$missing" ] && return 0
-    echo "not installed:$missing" >&2
-    return 1
-}
+kwin_available() { wl_installed kwin_wayland "$KWIN_PORTAL_BACKEND"; }
 
 start_kwin() {
     [ -f "${KWIN_OUTPUT_CHANGE:-}" ] || fail "KWIN_OUTPUT_CHANGE does not name the kwin_output_change library"
@@ -83,13 +74,7 @@ start_kwin() {
         NO_AT_BRIDGE=1
     )
 
-    wl_spawn dbus-daemon --session --nofork --nopidfile --address="unix:path=$run/bus" \
-        >"$WL_WORK/dbus.log" 2>&1
-    wl_wait "the session bus did not start" 100 wl_run busctl --user --no-pager status org.freedesktop.DBus
-    wl_log "bus after $(wl_elapsed)"
-
-    wl_spawn pipewire >"$WL_WORK/pipewire.log" 2>&1
-    wl_spawn wireplumber >"$WL_WORK/wireplumber.log" 2>&1
+    wl_start_bus_and_pipewire
 
     # KWin runs its application once Wayland and Xwayland are up, with their
     # names in its environment: that tells when it is ready, and Xwayland's
@@ -107,18 +92,5 @@ start_kwin() {
     WL_ENV+=("$(grep '^DISPLAY=' "$run/kwin.env")" "$(grep '^XAUTHORITY=' "$run/kwin.env")")
     wl_log "KWin after $(wl_elapsed)"
 
-    # The backend first: the portal would otherwise have the bus start a
-    # second one, outside the session's control.
-    wl_spawn QT_QPA_PLATFORM=wayland "$KWIN_PORTAL_BACKEND" >"$WL_WORK/portal-kde.log" 2>&1
-    wl_wait "the portal's KDE backend is not on the bus" 300 wl_has_name org.freedesktop.impl.portal.desktop.kde
-    wl_log "portal backend after $(wl_elapsed)"
-    wl_spawn /usr/libexec/xdg-desktop-portal >"$WL_WORK/portal.log" 2>&1
-    wl_wait "the desktop portal is not on the bus" 200 wl_has_name org.freedesktop.portal.Desktop
-    WL_PORTAL_VERSION=$(wl_run busctl --user --no-pager get-property org.freedesktop.portal.Desktop \
-        /org/freedesktop/portal/desktop org.freedesktop.portal.RemoteDesktop version 2>/dev/null | awk '{print $2}' || true)
-    [ -n "$WL_PORTAL_VERSION" ] || fail "the desktop portal has no RemoteDesktop interface"
-    wl_log "portal (RemoteDesktop version $WL_PORTAL_VERSION) after $(wl_elapsed)"
-    wl_wait "PipeWire did not start" 100 test -S "$run/pipewire-0"
-    wl_wait "WirePlumber did not join PipeWire" 200 wl_has_wireplumber
-    wl_log "ready after $(wl_elapsed)"
+    wl_start_portal "$KWIN_PORTAL_BACKEND" kde 300
 }

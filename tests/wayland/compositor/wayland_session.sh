@@ -140,10 +140,14 @@ wl_become_user() {
 
 # wayland_available -> whether the session's programs are installed; names
 # those that are not. A test skips itself without them (exit 77).
-wayland_available() {
+wayland_available() { wl_installed mutter /usr/libexec/xdg-desktop-portal-gnome; }
+
+# wl_installed PROGRAM... -> whether those and the programs every session
+# needs are installed; names those that are not.
+wl_installed() {
     local program missing=""
-    for program in mutter Xwayland pipewire wireplumber pw-cli /usr/libexec/xdg-desktop-portal \
-        /usr/libexec/xdg-desktop-portal-gnome dbus-daemon busctl setpriv; do
+    for program in "$@" Xwayland pipewire wireplumber pw-cli /usr/libexec/xdg-desktop-portal \
+        dbus-daemon busctl setpriv; do
         command -v "$program" >/dev/null || missing+=" $program"
     done
     [ -z "$missing" ] && return 0
@@ -173,14 +177,8 @@ start_wayland() {
         NO_AT_BRIDGE=1 GTK_A11Y=none
     )
 
-    wl_spawn dbus-daemon --session --nofork --nopidfile --address="unix:path=$run/bus" \
-        >"$WL_WORK/dbus.log" 2>&1
-    wl_wait "the session bus did not start" 100 wl_run busctl --user --no-pager status org.freedesktop.DBus
-    wl_log "bus after $(wl_elapsed)"
-
     # PipeWire and WirePlumber need nothing of mutter's: they start beside it.
-    wl_spawn pipewire >"$WL_WORK/pipewire.log" 2>&1
-    wl_spawn wireplumber >"$WL_WORK/wireplumber.log" 2>&1
+    wl_start_bus_and_pipewire
 
     # mutter runs its COMMAND once its displays are up, with their names in
     # its environment: that tells when it is ready, and Xwayland's name.
@@ -204,10 +202,28 @@ start_wayland() {
     wl_spawn "$MUTTER_REMOTE" hold >"$WL_WORK/hold.log" 2>&1
     wl_wait "mutter_remote hold did not start (see $WL_WORK/hold.log)" 100 grep -qx ready "$WL_WORK/hold.log"
 
+    wl_start_portal /usr/libexec/xdg-desktop-portal-gnome gnome 200
+}
+
+# The session's bus, PipeWire and WirePlumber, once WL_ENV names the bus.
+wl_start_bus_and_pipewire() {
+    local run="$WL_WORK/run"
+    wl_spawn dbus-daemon --session --nofork --nopidfile --address="unix:path=$run/bus" \
+        >"$WL_WORK/dbus.log" 2>&1
+    wl_wait "the session bus did not start" 100 wl_run busctl --user --no-pager status org.freedesktop.DBus
+    wl_log "bus after $(wl_elapsed)"
+    wl_spawn pipewire >"$WL_WORK/pipewire.log" 2>&1
+    wl_spawn wireplumber >"$WL_WORK/wireplumber.log" 2>&1
+}
+
+# wl_start_portal BACKEND NAME TRIES: the portal with its desktop's backend
+# (on the bus as org.freedesktop.impl.portal.desktop.NAME within TRIES
+# tenths of a second), then the wait until PipeWire and WirePlumber answer.
+wl_start_portal() {
     # The backend first: the portal would otherwise have the bus start a
     # second one, outside the session's control.
-    wl_spawn /usr/libexec/xdg-desktop-portal-gnome >"$WL_WORK/portal-gnome.log" 2>&1
-    wl_wait "the portal's GNOME backend is not on the bus" 200 wl_has_name org.freedesktop.impl.portal.desktop.gnome
+    wl_spawn QT_QPA_PLATFORM=wayland "$1" >"$WL_WORK/portal-$2.log" 2>&1
+    wl_wait "the portal's $2 backend is not on the bus" "$3" wl_has_name "org.freedesktop.impl.portal.desktop.$2"
     wl_log "portal backend after $(wl_elapsed)"
     wl_spawn /usr/libexec/xdg-desktop-portal >"$WL_WORK/portal.log" 2>&1
     wl_wait "the desktop portal is not on the bus" 200 wl_has_name org.freedesktop.portal.Desktop
@@ -215,7 +231,7 @@ start_wayland() {
         /org/freedesktop/portal/desktop org.freedesktop.portal.RemoteDesktop version 2>/dev/null | awk '{print $2}' || true)
     [ -n "$WL_PORTAL_VERSION" ] || fail "the desktop portal has no RemoteDesktop interface"
     wl_log "portal (RemoteDesktop version $WL_PORTAL_VERSION) after $(wl_elapsed)"
-    wl_wait "PipeWire did not start" 100 test -S "$run/pipewire-0"
+    wl_wait "PipeWire did not start" 100 test -S "$WL_WORK/run/pipewire-0"
     wl_wait "WirePlumber did not join PipeWire" 200 wl_has_wireplumber
     wl_log "ready after $(wl_elapsed)"
 }
