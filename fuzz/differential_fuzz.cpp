@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::uint8_t, 81> cells{};
     for (std::size_t i = 0; i < 81 && i < size; ++i) cells[i] = static_cast<std::uint8_t>(data[i] % 10);
     THelper fast;
+    fast.SetMoveSearch(THelper::MoveSearch::Singles);  // the literal search knows only the seven
     fast.SetCells(cells);
     reference::LiteralHelper literal(cells);
     for (int move = 0; move <= 81; ++move) {

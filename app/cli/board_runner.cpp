@@ -16,6 +16,7 @@ char DigitChar(std::uint8_t v) { return static_cast<char>('0' + v); }
 BoardRunner::BoardRunner(Options options, std::FILE* out, std::FILE* err)
     : options_(options), out_(out), err_(err) {
     moves_.reserve(81);
+    helper_.SetMoveSearch(options.singles ? THelper::MoveSearch::Singles : THelper::MoveSearch::Deep);
 }
 
 bool BoardRunner::Process(std::string_view line) {
@@ -32,6 +33,7 @@ bool BoardRunner::Process(std::string_view line) {
         helper_.Run();
         if (helper_.StepDeduction() == Deduction::None) break;
         moves_.push_back({helper_.Step(), helper_.StepDeduction()});
+        if (!helper_.DeepStep().steps.empty()) moves_.back().steps = helper_.DeepStep().steps;
     } while (!options_.singleMove);
 
     if (options_.json)

@@ -16,6 +16,7 @@ namespace devyatik::cli {
 struct Options {
     bool json = false;
     bool singleMove = false;  // "next": stop after the first move
+    bool singles = false;     // only the seven deductions, no pencil-mark techniques
 };
 
 // Takes boards one at a time and prints their moves, as text or one JSON

@@ -43,12 +43,20 @@ void WriteDeductions(Writer& w, const BoardCheck& check) {
     w.Int(check.left);
     w.Key("by");
     w.StartObject();
-    for (std::size_t i = 0; i < kSearchOrder.size(); ++i) {
-        const std::string_view name = DeductionName(kSearchOrder[i]);
+    const std::size_t named = check.deep ? kDeductionCount : kSearchOrder.size() + 1;
+    for (std::size_t i = 1; i < named; ++i) {
+        const std::string_view name = DeductionName(static_cast<Deduction>(i));
         w.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
         w.Int(check.movesBy[i]);
     }
     w.EndObject();
+    if (check.deep) {
+        w.Key("hardest");
+        if (check.hardest == Deduction::None)
+            w.Null();
+        else
+            String(w, DeductionName(check.hardest));
+    }
     w.EndObject();
 }
 

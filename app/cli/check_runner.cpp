@@ -49,26 +49,26 @@ std::string DeductionsText(const BoardCheck& c) {
                        : c.solved  ? "solve it in " + moves
                                    : "fill every cell in " + moves + ", but digits clash";
     std::string_view separator = " (";
-    for (std::size_t i = 0; i < kSearchOrder.size(); ++i) {
+    for (std::size_t i = 1; i < kDeductionCount; ++i) {
         if (c.movesBy[i] == 0) continue;
         text += separator;
-        text += DeductionName(kSearchOrder[i]);
+        text += DeductionName(static_cast<Deduction>(i));
         text += ' ';
         text += std::to_string(c.movesBy[i]);
         separator = ", ";
     }
-    return text + ")";
-}
-
-std::size_t SearchRank(Deduction d) {
-    for (std::size_t i = 0; i < kSearchOrder.size(); ++i)
-        if (kSearchOrder[i] == d) return i;
-    return 0;
+    text += ")";
+    if (IsTechnique(c.hardest)) text += "; hardest: " + std::string(DeductionName(c.hardest));
+    return text;
 }
 
 }  // namespace
 
-CheckRunner::CheckRunner(bool json, std::FILE* out, std::FILE* err) : json_(json), out_(out), err_(err) {}
+CheckRunner::CheckRunner(bool json, bool singles, std::FILE* out, std::FILE* err)
+    : json_(json), out_(out), err_(err) {
+    check_.deep = !singles;
+    helper_.SetMoveSearch(singles ? THelper::MoveSearch::Singles : THelper::MoveSearch::Deep);
+}
 
 bool CheckRunner::Process(std::string_view line) {
     ++boardNumber_;
@@ -92,10 +92,12 @@ void CheckRunner::Check(const BoardLine& board) {
 
     check_.movesBy.fill(0);
     check_.moves = 0;
+    check_.hardest = Deduction::None;
     helper_.SetCells(board.cells);
     for (helper_.Run(); helper_.StepDeduction() != Deduction::None; helper_.Run()) {
-        ++check_.movesBy[SearchRank(helper_.StepDeduction())];
+        ++check_.movesBy[static_cast<std::size_t>(helper_.StepDeduction())];
         ++check_.moves;
+        check_.hardest = std::max(check_.hardest, helper_.StepDeduction());
     }
     check_.left = 0;
     for (const auto v : helper_.Cells()) check_.left += v == 0;

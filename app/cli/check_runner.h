@@ -18,7 +18,8 @@ namespace devyatik::cli {
 // gets the same message as with `solve`.
 class CheckRunner {
 public:
-    CheckRunner(bool json, std::FILE* out, std::FILE* err);
+    // `singles`: only the seven deductions make moves.
+    CheckRunner(bool json, bool singles, std::FILE* out, std::FILE* err);
 
     // Returns whether the board was read and has exactly one solution.
     bool Process(std::string_view line);

@@ -9,6 +9,7 @@
 #include <rapidjson/writer.h>
 
 #include "text.h"
+#include "units.h"
 
 namespace devyatik::cli {
 namespace {
@@ -51,6 +52,38 @@ void WriteInput(Writer& w, std::string_view input) {
     String(w, ValidUtf8(input));
 }
 
+void WriteCell(Writer& w, int cell) {
+    w.Key("x");
+    w.Int(CellX(cell));
+    w.Key("y");
+    w.Int(CellY(cell));
+}
+
+void WriteStep(Writer& w, const TechniqueStep& step) {
+    w.StartObject();
+    w.Key("technique");
+    String(w, DeductionName(step.technique));
+    w.Key("cells");
+    w.StartArray();
+    for (const std::uint8_t cell : step.cells) {
+        w.StartObject();
+        WriteCell(w, cell);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("removed");
+    w.StartArray();
+    for (const Elimination e : step.removed) {
+        w.StartObject();
+        WriteCell(w, e.cell);
+        w.Key("digit");
+        w.Int(e.digit);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
 void WriteMove(Writer& w, const MoveRecord& m) {
     w.StartObject();
     w.Key("x");
@@ -61,7 +94,21 @@ void WriteMove(Writer& w, const MoveRecord& m) {
     w.Int(m.step.Value);
     w.Key("deduction");
     String(w, DeductionName(m.by));
+    if (!m.steps.empty()) {
+        w.Key("steps");
+        w.StartArray();
+        for (const TechniqueStep& step : m.steps) WriteStep(w, step);
+        w.EndArray();
+    }
     w.EndObject();
+}
+
+// A move with steps of its own, written whole.
+std::string MoveWithSteps(const MoveRecord& m) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    WriteMove(w, m);
+    return {buffer.GetString(), buffer.GetSize()};
 }
 
 // A move's object is one of 9 x 9 x 9 x 7 possible texts; each is written by
@@ -97,8 +144,16 @@ private:
 void WriteMoves(Writer& w, std::span<const MoveRecord> moves) {
     static thread_local MoveTexts texts;
     static thread_local std::vector<std::string_view> values;
+    // Reserved up front, so that the views into it stay valid.
+    static thread_local std::vector<std::string> deepMoves;
     values.clear();
+    deepMoves.clear();
+    deepMoves.reserve(moves.size());
     for (const MoveRecord& m : moves) {
+        if (!m.steps.empty() || IsTechnique(m.by)) {
+            values.push_back(deepMoves.emplace_back(MoveWithSteps(m)));
+            continue;
+        }
         const std::string_view text = texts.Of(m);
         if (text.empty()) {  // outside any real move: written the long way
             w.StartArray();

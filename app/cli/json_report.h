@@ -4,21 +4,27 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <rapidjson/stringbuffer.h>
 
 #include "deduction.h"
 #include "geometry.h"
+#include "technique_step.h"
 
 namespace devyatik::cli {
 
 struct MoveRecord {
     TCellInfo step;
     Deduction by;
+    // The pencil-mark steps before a move of the deep search; none for the seven.
+    std::vector<TechniqueStep> steps = {};
 };
 
 // One line of --json output, without its newline, appended to `out`:
-// {"input", "moves": [{"x", "y", "digit", "deduction"}], "final", "solved"}
+// {"input", "moves": [{"x", "y", "digit", "deduction"}], "final", "solved"};
+// a move of the deep search adds "steps": [{"technique", "cells": [{"x", "y"}],
+// "removed": [{"x", "y", "digit"}]}].
 void WriteBoardJson(rapidjson::StringBuffer& out, std::string_view input, std::span<const MoveRecord> moves,
                     const std::array<std::uint8_t, 81>& final);
 // {"input", "error"}

@@ -26,9 +26,9 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: devyatik-cli [--json] solve [BOARD...]\n"
-    "       devyatik-cli [--json] next BOARD\n"
-    "       devyatik-cli [--json] check [BOARD...]\n"
+    "Usage: devyatik-cli [--json] [--singles] solve [BOARD...]\n"
+    "       devyatik-cli [--json] [--singles] next BOARD\n"
+    "       devyatik-cli [--json] [--singles] check [BOARD...]\n"
     "       devyatik-cli [--json] read [--at X,Y] IMAGE...\n"
     "       devyatik-cli --help | --version\n"
     "\n"
@@ -36,7 +36,11 @@ constexpr std::string_view kUsage =
     "0 or . for an empty cell.\n"
     "\n"
     "  solve   make moves until none is found and print them with the final board;\n"
-    "          with no BOARD, read one board per line from standard input\n"
+    "          with no BOARD, read one board per line from standard input. Each move\n"
+    "          comes from the seven deductions, tried in order; when they find\n"
+    "          nothing on a board with exactly one solution, from pencil marks and\n"
+    "          the techniques (Pointing ... ForcingChain), or as a last resort from\n"
+    "          the solution itself (BySolution)\n"
     "  next    print the single next move\n"
     "  check   for each BOARD, name every digit that stands more than once in a\n"
     "          row, column or block, with its cells (column x row, from 1; blocks\n"
@@ -49,8 +53,12 @@ constexpr std::string_view kUsage =
     "          anywhere in it, cells 16-128 pixels apart), one line per image: the\n"
     "          largest board, or with --at the board that holds the pixel X,Y; cells\n"
     "          that may be misread are named on standard error, column x row\n"
+    "  --singles  only the seven deductions: no pencil marks, no techniques\n"
     "  --json  one JSON object per board, one per line:\n"
     "          {\"input\", \"moves\": [{\"x\", \"y\", \"digit\", \"deduction\"}], \"final\", \"solved\"}\n"
+    "          where a move past the seven names the hardest technique it used and\n"
+    "          adds \"steps\": [{\"technique\", \"cells\": [{\"x\", \"y\"}],\n"
+    "          \"removed\": [{\"x\", \"y\", \"digit\"}]}], the pencil marks it removed first;\n"
     "          or {\"input\", \"error\"} for a board that cannot be read;\n"
     "          for check:\n"
     "          {\"input\", \"conflicts\": [{\"digit\", \"unit\", \"index\", \"cells\": [{\"x\", \"y\"}]}],\n"
@@ -58,7 +66,9 @@ constexpr std::string_view kUsage =
     "          where unit is \"row\", \"column\" or \"block\", solutions is \"none\",\n"
     "          \"one\" or \"several\", solved means every cell filled with no digit\n"
     "          twice in a unit, and by maps each of the seven deductions, in the\n"
-    "          order they are tried, to its number of moves;\n"
+    "          order they are tried, to its number of moves (without --singles\n"
+    "          every technique as well, and \"hardest\" names the hardest one a move\n"
+    "          needed);\n"
     "          for read, one per image:\n"
     "          {\"image\", \"board\", \"doubtful\": [{\"x\", \"y\"}], \"grid\": {\"x\", \"y\", \"columns\", \"rows\"},\n"
     "           \"board_rect\": {\"x\", \"y\", \"width\", \"height\"}, \"pitch\", \"boards\"}\n"
@@ -135,6 +145,8 @@ int Run(std::span<const std::string_view> args) {
         }
         if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--singles") {
+            options.singles = true;
         } else if (arg == "--at" || arg.starts_with("--at=")) {
             const std::string_view value = arg == "--at" ? (i + 1 < args.size() ? args[++i] : "") : arg.substr(5);
             at = devyatik::cli::ParsePoint(value);
@@ -149,6 +161,7 @@ int Run(std::span<const std::string_view> args) {
     }
     if (command.empty()) return UsageError("missing command: solve, next, check or read");
     if (at && command != "read") return UsageError("--at goes with read");
+    if (options.singles && command == "read") return UsageError("--singles goes with solve, next and check");
     if (command == "read") {
         if (operands.empty()) return UsageError("read takes one or more IMAGE files");
         const bool allRead = devyatik::cli::ReadImages(operands, at, options.json, stdout, stderr);
@@ -168,7 +181,8 @@ int Run(std::span<const std::string_view> args) {
     if (!toTerminal) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     const bool allAccepted =
         command == "check"
-            ? ProcessBoards(devyatik::cli::CheckRunner(options.json, stdout, stderr), operands, toTerminal)
+            ? ProcessBoards(devyatik::cli::CheckRunner(options.json, options.singles, stdout, stderr), operands,
+                            toTerminal)
             : ProcessBoards(devyatik::cli::BoardRunner(options, stdout, stderr), operands, toTerminal);
     std::fflush(stdout);
     return allAccepted ? 0 : 1;

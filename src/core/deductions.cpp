@@ -9,6 +9,7 @@
 #include <bit>
 
 #include "helper.h"
+#include "solution_count.h"
 #include "units.h"
 
 namespace devyatik {
@@ -119,6 +120,33 @@ void THelper::FindSingleCandidate(TPoint& result) {
         }
     }
     result = cEMPTY_POINT;
+}
+
+// Past the seven only a board with exactly one solution gets a move: on any
+// other no digit is forced, and a move taken from one of several solutions
+// would pass for a deduction.
+void THelper::FindDeeperMove(TPoint& result) {
+    result = cEMPTY_POINT;
+    FNoMove.Conflicts = FindConflicts(FMap);
+    if (!FNoMove.Conflicts.empty()) {
+        FNoMove.Reason = NoMoveReason::Conflicts;
+        return;
+    }
+    if (Solved()) {
+        FNoMove.Reason = NoMoveReason::Solved;
+        return;
+    }
+    std::array<std::uint8_t, 81> solution{};
+    switch (CountSolutions(FMap, &solution)) {
+        case SolutionCount::None: FNoMove.Reason = NoMoveReason::NoSolution; return;
+        case SolutionCount::Several: FNoMove.Reason = NoMoveReason::SeveralSolutions; return;
+        case SolutionCount::One: break;
+    }
+    FDeepMove = FindDeepMove(FMap, solution);
+    if (FDeepMove.cell < 0) return;
+    Place(FDeepMove.cell, FDeepMove.digit);
+    FStepDeduction = FDeepMove.by;
+    result = {CellX(FDeepMove.cell), CellY(FDeepMove.cell)};
 }
 
 }  // namespace devyatik

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "board_finder.h"
+#include "solution_count.h"
 #include "move_plan.h"
 #include "text.h"
 #include "units.h"
@@ -205,6 +206,9 @@ void THelper::CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameB
 }
 
 void THelper::Run() {
+    FDeepMove.steps.clear();
+    FDeepMove.by = Deduction::None;
+    FNoMove.Reason = NoMoveReason::None;
     FMoveProblem.reset();
     FFollowedGame = false;
     std::optional<BoardReading> gameBefore;
@@ -241,6 +245,7 @@ void THelper::Run() {
     tryNext(&THelper::FindRowPlacement, Deduction::FindRowPlacement);
     tryNext(&THelper::FindColumnPlacement, Deduction::FindColumnPlacement);
     tryNext(&THelper::FindSingleCandidate, Deduction::FindSingleCandidate);
+    if (result.X == -1 && FMoveSearch == MoveSearch::Deep) FindDeeperMove(result);
     if (result.X == -1) {
         FCellInfo = cNO_MOVE;
         return;

@@ -13,7 +13,9 @@
 #include "deduction.h"
 #include "desktop.h"
 #include "geometry.h"
+#include "deep_search.h"
 #include "move_entry.h"
+#include "no_move.h"
 #include "search_index.h"
 #include "units.h"
 
@@ -54,6 +56,11 @@ public:
     // order is written into the board and recorded as Step(); then the move
     // is carried out with the mouse as far as AutomaticLevel() says.
     //
+    // When none of the seven places a digit, a deep search (the default)
+    // goes on with pencil marks and the ladder of techniques on a board with
+    // exactly one solution (DeepStep() says how); on any other board it
+    // makes no move and NoMoveFound() says why.
+    //
     // With automation on, a board the capture found in a game is read first,
     // and taken when it differs from this one (FollowedGame()); at level 3
     // the move is checked in the game. A move that cannot be carried out
@@ -84,8 +91,19 @@ public:
     const Bitmap& BMP() const { return FBMP; }
     TCellInfo Step() const { return FCellInfo; }
 
-    // Which deduction found the last move (None after a search without one).
+    // Which deduction found the last move (None after a search without one);
+    // for a deep move, the hardest technique among its steps.
     Deduction StepDeduction() const { return FStepDeduction; }
+    // The steps of the last move when it came from the deep search; no
+    // steps after a move of the seven.
+    const DeepMove& DeepStep() const { return FDeepMove; }
+    // Why the last search found no move (Reason None after a move, or when
+    // only the seven were asked).
+    const NoMove& NoMoveFound() const { return FNoMove; }
+
+    // Singles: only the seven deductions, as the first version searched.
+    enum class MoveSearch { Singles, Deep };
+    void SetMoveSearch(MoveSearch search) { FMoveSearch = search; }
 
     // The board as 81 bytes, row after row.
     const std::array<std::uint8_t, 81>& Cells() const { return FMap; }
@@ -107,6 +125,8 @@ private:
     std::optional<BoardReading> FollowGame();
     void CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameBefore);
     void Place(int cell, int digit);
+
+    void FindDeeperMove(TPoint& result);
 
     void FindLoneCell(int firstUnit, TPoint& result);
     void FindLinePlacement(UnitKind kind, TPoint& result);
@@ -133,6 +153,9 @@ private:
     Bitmap FBMP;
     TCellInfo FCellInfo{};
     Deduction FStepDeduction = Deduction::None;
+    MoveSearch FMoveSearch = MoveSearch::Deep;
+    DeepMove FDeepMove;
+    NoMove FNoMove;
 
     SearchIndex FIndex;
 };

@@ -18,7 +18,9 @@ std::string DeductionHint(Deduction deduction) {
             return "В столбце эта цифра может стоять только в этой клетке";
         case Deduction::FindSingleCandidate:
             return "В эту клетку подходит только одна цифра: остальные уже есть в её строке, столбце или квадрате";
-        case Deduction::None:
+        case Deduction::BySolution:
+            return "По решению: логического хода не найдено";
+        default:  // the techniques are explained step by step (MoveHint)
             break;
     }
     return {};

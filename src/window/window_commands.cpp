@@ -89,8 +89,11 @@ void WindowCommands::MakeMove() {
         Helper_.Run();
         RefreshMap();
         if (automated) View_.TakeKeyboardBack();
-        View_.ShowStatus(Helper_.FollowedGame() ? "Доска взята из игры: в игре были ходы, которых здесь не было."
-                                                : "");
+        // A search without a move says why at once, in the status line.
+        const std::string noMove = NoMoveText(Helper_.NoMoveFound());
+        const std::string followed =
+            Helper_.FollowedGame() ? "Доска взята из игры: в игре были ходы, которых здесь не было." : "";
+        View_.ShowStatus(followed.empty() || noMove.empty() ? followed + noMove : followed + " " + noMove);
         if (const auto& problem = Helper_.MoveProblem()) {
             View_.SelectAutomaticLevel(0);
             View_.ShowMessage(MessageKind::Notice, *problem);
@@ -98,7 +101,7 @@ void WindowCommands::MakeMove() {
         }
         const TCellInfo step = Helper_.Step();
         if (step.Point.x < 0) return;
-        View_.AddMove(MoveText(step), DeductionHint(Helper_.StepDeduction()));
+        View_.AddMove(MoveText(step), MoveHint(Helper_.StepDeduction(), Helper_.DeepStep()));
         AutomationLost("Ход записан здесь, но в игре мог не состояться: связь с мышью прервалась.\n\n");
     });
 }

@@ -29,8 +29,9 @@ const std::string kTwoSolutions =
 const std::string kExpert =
     ".2.....5...46...3..75..9142........32....4...7.......1.3.2.1.6.1...6....4...937.5";
 
+// With --singles only the seven make moves, exactly as the first version's search did.
 TEST(CheckCommand, TextTellsConflictsSolutionsAndDeductions) {
-    const Result r = RunCli({"check", kPuzzle, kThreeFives, kWrongDigit, kTwoSolutions, kExpert,
+    const Result r = RunCli({"--singles", "check", kPuzzle, kThreeFives, kWrongDigit, kTwoSolutions, kExpert,
                              "0" + kSolution.substr(1), kSolution});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
@@ -77,6 +78,30 @@ TEST(CheckCommand, TextTellsConflictsSolutionsAndDeductions) {
               "\n");
 }
 
+// Past the seven, only a board the seven cannot finish reads differently:
+// solved, with the techniques counted and the hardest named.
+TEST(CheckCommand, GoesPastTheSevenOnlyWhereTheyStop) {
+    const std::vector<std::string> boards = {kPuzzle, kThreeFives, kWrongDigit, kTwoSolutions, kExpert, kSolution};
+    std::vector<std::string> singles = {"--singles", "check"};
+    singles.insert(singles.end(), boards.begin(), boards.end());
+    std::vector<std::string> deep = {"check"};
+    deep.insert(deep.end(), boards.begin(), boards.end());
+    const auto singlesOut = Lines(RunCli(singles).out);
+    const auto deepOut = Lines(RunCli(deep).out);
+    ASSERT_EQ(deepOut.size(), singlesOut.size());
+    bool onExpert = false;
+    for (std::size_t i = 0; i < deepOut.size(); ++i) {
+        if (deepOut[i].starts_with("Board ")) onExpert = deepOut[i].find(kExpert) != std::string::npos;
+        const bool expertsDeductions = onExpert && deepOut[i].starts_with("  Deductions:");
+        if (!expertsDeductions) {
+            EXPECT_EQ(deepOut[i], singlesOut[i]) << "line " << i;
+            continue;
+        }
+        EXPECT_TRUE(deepOut[i].starts_with("  Deductions: solve it in 54 moves (FindLoneCellInRow ")) << deepOut[i];
+        EXPECT_NE(deepOut[i].find("; hardest: "), std::string::npos) << deepOut[i];
+    }
+}
+
 rapidjson::Document Parse(const std::string& line) {
     rapidjson::Document d;
     d.Parse(line.c_str());
@@ -88,18 +113,22 @@ const char* const kDeductionNames[] = {"FindLoneCellInRow",   "FindLoneCellInCol
                                        "FindBlockPlacement",  "FindRowPlacement",     "FindColumnPlacement",
                                        "FindSingleCandidate"};
 
-// "by" names all seven deductions in the order they are tried, and their
-// moves add up to "moves".
-void ExpectDeductions(const rapidjson::Value& d, bool solved, int moves, int left) {
+// "by" names all seven deductions in the order they are tried, then (past
+// the seven) every technique of the ladder, and their moves add up to "moves".
+void ExpectDeductions(const rapidjson::Value& d, bool solved, int moves, int left, bool deep = true) {
     EXPECT_EQ(d["solved"].GetBool(), solved);
     EXPECT_EQ(d["moves"].GetInt(), moves);
     EXPECT_EQ(d["left"].GetInt(), left);
     const auto& by = d["by"];
-    ASSERT_EQ(by.MemberCount(), 7u);
+    ASSERT_EQ(by.MemberCount(), deep ? 31u : 7u);
+    EXPECT_EQ(d.HasMember("hardest"), deep);
     int sum = 0;
     int i = 0;
     for (const auto& m : by.GetObject()) {
-        EXPECT_STREQ(m.name.GetString(), kDeductionNames[i++]);
+        const std::string name = m.name.GetString();
+        const std::string want = i < 7 ? kDeductionNames[i] : i == 7 ? "Pointing" : i == 30 ? "BySolution" : name;
+        EXPECT_EQ(name, want);
+        ++i;
         sum += m.value.GetInt();
     }
     EXPECT_EQ(sum, moves);
@@ -120,6 +149,7 @@ TEST(CheckCommand, JsonFromStandardInputWithABadBoardAmongGoodOnes) {
     ExpectDeductions(unique["deductions"], true, 51, 0);
     EXPECT_EQ(unique["deductions"]["by"]["FindBlockPlacement"].GetInt(), 30);
     EXPECT_EQ(unique["deductions"]["by"]["FindSingleCandidate"].GetInt(), 0);
+    EXPECT_STREQ(unique["deductions"]["hardest"].GetString(), "FindBlockPlacement");
 
     const auto bad = Parse(lines[1]);
     EXPECT_EQ(bad["input"].GetString(), kPuzzle.substr(0, 80));
@@ -149,12 +179,24 @@ TEST(CheckCommand, JsonFromStandardInputWithABadBoardAmongGoodOnes) {
     const auto several = Parse(lines[3]);
     EXPECT_STREQ(several["solutions"].GetString(), "several");
     ExpectDeductions(several["deductions"], false, 0, 4);
+    EXPECT_TRUE(several["deductions"]["hardest"].IsNull());
 
     // Filled by the deductions, but not solved: two digits clash at the end.
     const auto filled = Parse(lines[4]);
     EXPECT_EQ(filled["conflicts"].Size(), 0u);
     EXPECT_STREQ(filled["solutions"].GetString(), "none");
     ExpectDeductions(filled["deductions"], false, 50, 0);
+}
+
+TEST(CheckCommand, JsonPastTheSevenNamesTheHardestTechnique) {
+    const auto deep = Parse(RunCli({"--json", "check", kExpert}).out);
+    ExpectDeductions(deep["deductions"], true, 54, 0);
+    const std::string hardest = deep["deductions"]["hardest"].GetString();
+    EXPECT_GT(deep["deductions"]["by"][hardest.c_str()].GetInt(), 0);
+    EXPECT_EQ(deep["deductions"]["by"]["BySolution"].GetInt(), 0);
+
+    const auto singles = Parse(RunCli({"--json", "--singles", "check", kExpert}).out);
+    ExpectDeductions(singles["deductions"], false, 17, 37, false);
 }
 
 TEST(CheckCommand, ConflictsInColumnsAndBlocksAreNamedColumnThenRow) {
@@ -214,7 +256,7 @@ TEST(CheckCommand, ExitStatus) {
 TEST(CheckCommand, HelpDescribesIt) {
     const Result r = RunCli({"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("devyatik-cli [--json] check [BOARD...]"), std::string::npos);
+    EXPECT_NE(r.out.find("devyatik-cli [--json] [--singles] check [BOARD...]"), std::string::npos);
     EXPECT_NE(r.out.find("\"solutions\", \"deductions\""), std::string::npos);
     EXPECT_NE(RunCli({}).err.find("missing command: solve, next, check or read"), std::string::npos);
 }

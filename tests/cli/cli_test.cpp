@@ -82,6 +82,52 @@ TEST(Cli, NextPrintsOneMove) {
     EXPECT_EQ(d["final"].GetString(), kSolution);
 }
 
+// Unique, beyond the seven deductions.
+const std::string kExpert =
+    "020000050004600030075009142000000003200004000700000001030201060100060000400093705";
+
+// Past the seven, a move names the hardest technique it used and lists the
+// pencil marks removed before it; --singles keeps to the seven and stops.
+TEST(Cli, PastTheSevenEachMoveCarriesItsSteps) {
+    rapidjson::Document deep;
+    ASSERT_FALSE(deep.Parse(RunCli({"--json", "solve", kExpert}).out.c_str()).HasParseError());
+    EXPECT_TRUE(deep["solved"].GetBool());
+    const std::string final = deep["final"].GetString();
+    int withSteps = 0;
+    for (const auto& m : deep["moves"].GetArray()) {
+        EXPECT_EQ(final[m["y"].GetInt() * 9 + m["x"].GetInt()], '0' + m["digit"].GetInt());
+        const std::string by = m["deduction"].GetString();
+        EXPECT_EQ(m.HasMember("steps"), !by.starts_with("Find")) << by;
+        if (!m.HasMember("steps")) continue;
+        ++withSteps;
+        for (const auto& step : m["steps"].GetArray()) {
+            EXPECT_FALSE(std::string(step["technique"].GetString()).starts_with("Find"));
+            EXPECT_GT(step["cells"].Size(), 0u);
+            ASSERT_GT(step["removed"].Size(), 0u);
+            for (const auto& r : step["removed"].GetArray()) {
+                const int x = r["x"].GetInt(), y = r["y"].GetInt();
+                ASSERT_TRUE(x >= 0 && x < 9 && y >= 0 && y < 9);
+                EXPECT_NE(final[y * 9 + x], '0' + r["digit"].GetInt()) << "a removed mark was the solution's";
+            }
+        }
+    }
+    EXPECT_GT(withSteps, 0);
+
+    rapidjson::Document singles;
+    ASSERT_FALSE(singles.Parse(RunCli({"--json", "--singles", "solve", kExpert}).out.c_str()).HasParseError());
+    EXPECT_FALSE(singles["solved"].GetBool());
+    EXPECT_EQ(singles["moves"].Size(), 17u);
+    for (const auto& m : singles["moves"].GetArray()) EXPECT_FALSE(m.HasMember("steps"));
+
+    // Where the seven stop, next still has a move.
+    const std::string stuck = singles["final"].GetString();
+    EXPECT_EQ(RunCli({"--singles", "next", stuck}).out, "No move found.\n");
+    const Result next = RunCli({"next", stuck});
+    EXPECT_EQ(next.status, 0);
+    EXPECT_TRUE(next.out.starts_with("Ячейка: ")) << next.out;
+    EXPECT_EQ(next.out.find("(Find"), std::string::npos) << next.out;
+}
+
 TEST(Cli, UsageErrorsAndInformation) {
     struct Case {
         std::vector<std::string> args;

@@ -19,7 +19,7 @@ struct THelperProbe {
             case Deduction::FindRowPlacement: h.FindRowPlacement(result); break;
             case Deduction::FindColumnPlacement: h.FindColumnPlacement(result); break;
             case Deduction::FindSingleCandidate: h.FindSingleCandidate(result); break;
-            case Deduction::None: break;
+            default: break;  // the techniques past the seven are tested on their own
         }
         return result;
     }

@@ -21,6 +21,7 @@ int BoardCount() {
 
 ::testing::AssertionResult SameMoves(const testing::Cells& board) {
     THelper fast;
+    fast.SetMoveSearch(THelper::MoveSearch::Singles);  // the literal search knows only the seven
     fast.SetDigitMap(std::string_view(testing::ToText(board)));
     reference::LiteralHelper literal(board);
     for (int move = 0; move <= 81; ++move) {
@@ -48,6 +49,7 @@ TEST(Differential, FastSearchMatchesTheLiteralOneOnEveryKindOfBoard) {
         const testing::Cells board = testing::AnyBoard(rng, i);
         ASSERT_TRUE(SameMoves(board));
         THelper h;
+        h.SetMoveSearch(THelper::MoveSearch::Singles);
         h.SetDigitMap(std::string_view(testing::ToText(board)));
         for (h.Run(); h.StepDeduction() != Deduction::None; h.Run())
             ++deductionsSeen[static_cast<int>(h.StepDeduction())];

@@ -39,7 +39,7 @@ LiteralMove LiteralHelper::Run() {
             case Deduction::FindRowPlacement: FindLinePlacement(true, result); break;
             case Deduction::FindColumnPlacement: FindLinePlacement(false, result); break;
             case Deduction::FindSingleCandidate: FindSingleCandidate(result); break;
-            case Deduction::None: break;
+            default: break;  // only the seven are searched here
         }
         if (result.X != -1) by = d;
     }

@@ -1,0 +1,35 @@
+#include "candidate_grid.h"
+
+namespace devyatik {
+
+CandidateGrid::CandidateGrid(const std::array<std::uint8_t, 81>& cells) : values_(cells) {
+    for (int cell = 0; cell < 81; ++cell) {
+        if (cells[cell] != 0) continue;
+        DigitMask seen = 0;
+        for (const std::uint8_t peer : kPeerTable[cell])
+            if (cells[peer] != 0) seen |= DigitBit(cells[peer]);
+        candidates_[cell] = static_cast<DigitMask>(kAllDigitsMask & ~seen);
+    }
+}
+
+unsigned CandidateGrid::PlacesIn(int unit, int digit) const {
+    unsigned places = 0;
+    for (int i = 0; i < 9; ++i)
+        if (Has(kUnitCells[unit][i], digit)) places |= 1u << i;
+    return places;
+}
+
+CellSet CandidateGrid::CellsWith(int digit) const {
+    CellSet set;
+    for (int cell = 0; cell < 81; ++cell)
+        if (Has(cell, digit)) set.Add(cell);
+    return set;
+}
+
+CellSet CandidateGrid::SeeingAll(CellSet cells, int digit) const {
+    CellSet result = CellsWith(digit);
+    cells.ForEach([&](int cell) { result = result & kPeerSets[cell]; });
+    return result;
+}
+
+}  // namespace devyatik

@@ -1,0 +1,127 @@
+// A deep move in words. Each sentence is built from the step's own data, so
+// the explanation cannot disagree with what was removed.
+#include <string>
+
+#include "deduction_hint.h"
+#include "move_text.h"
+#include "step_words.h"
+
+namespace devyatik {
+namespace {
+
+// "в строках 2 и 7", "в столбцах 1, 4 и 8"
+std::string InUnitsWord(std::span<const std::uint8_t> units) {
+    if (units.size() == 1) return InUnitWord(units.front());
+    std::string numbers;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (i > 0) numbers += i + 1 == units.size() ? " и " : ", ";
+        numbers += std::to_string(units[i] % 9 + 1);
+    }
+    switch (static_cast<UnitKind>(units.front() / 9)) {
+        case UnitKind::Row: return "в строках " + numbers;
+        case UnitKind::Column: return "в столбцах " + numbers;
+        case UnitKind::Block: break;
+    }
+    return "в квадратах " + numbers;
+}
+
+std::string LockedSentence(const TechniqueStep& s) {
+    return TechniqueWord(s.technique) + ": " + InUnitWord(s.units[0]) + " цифра " + DigitsWord(s.digits) +
+           " может стоять только в клетках " + CellsWord(s.cells) + ", а они все " + InUnitWord(s.units[1]) +
+           "; значит, в остальных клетках " + OfUnitWord(s.units[1]) + " её нет: " + RemovedWord(s.removed);
+}
+
+std::string NakedSentence(const TechniqueStep& s) {
+    return TechniqueWord(s.technique) + " " + DigitsWord(s.digits) + " в клетках " + CellsWord(s.cells) + " (" +
+           InUnitWord(s.units[0]) + "): эти цифры займут эти клетки, в остальных клетках " + OfUnitWord(s.units[0]) +
+           " их нет: " + RemovedWord(s.removed);
+}
+
+std::string HiddenSentence(const TechniqueStep& s) {
+    return TechniqueWord(s.technique) + " " + DigitsWord(s.digits) + " " + InUnitWord(s.units[0]) +
+           ": эти цифры могут стоять только в клетках " + CellsWord(s.cells) + ", других цифр там нет: " +
+           RemovedWord(s.removed);
+}
+
+std::string FishSentence(const TechniqueStep& s) {
+    const std::size_t size = s.units.size() / 2;
+    const std::span<const std::uint8_t> units(s.units);
+    return TechniqueWord(s.technique) + " по цифре " + DigitsWord(s.digits) + ": " + InUnitsWord(units.first(size)) +
+           " она может стоять только " + InUnitsWord(units.subspan(size)) + " (клетки " + CellsWord(s.cells) +
+           "), поэтому в других клетках этих линий её нет: " + RemovedWord(s.removed);
+}
+
+std::string PatternSentence(const TechniqueStep& s) {
+    std::string text = TechniqueWord(s.technique);
+    if (s.digits != 0) text += (DigitCount(s.digits) == 1 ? " по цифре " : " по цифрам ") + DigitsWord(s.digits);
+    if (!s.cells.empty()) text += (s.cells.size() == 1 ? " в клетке " : " через клетки ") + CellsWord(s.cells);
+    return text + ": " + RemovedWord(s.removed);
+}
+
+std::string PlacementSentence(const SinglePlacement& p) {
+    const std::string digit = std::to_string(p.digit);
+    if (p.kind == SingleKind::Cell) return "Тогда в клетке " + CellWord(p.cell) + " остаётся только " + digit;
+    return "Тогда " + InUnitWord(p.unit) + " цифра " + digit + " может стоять только в клетке " + CellWord(p.cell);
+}
+
+}  // namespace
+
+std::string StepSentence(const TechniqueStep& s) {
+    switch (s.technique) {
+        case Deduction::Pointing:
+        case Deduction::Claiming:
+            if (s.units.size() == 2) return LockedSentence(s);
+            break;
+        case Deduction::NakedPair:
+        case Deduction::NakedTriple:
+        case Deduction::NakedQuad:
+            if (s.units.size() == 1) return NakedSentence(s);
+            break;
+        case Deduction::HiddenPair:
+        case Deduction::HiddenTriple:
+        case Deduction::HiddenQuad:
+            if (s.units.size() == 1) return HiddenSentence(s);
+            break;
+        case Deduction::XWing:
+        case Deduction::Swordfish:
+        case Deduction::Jellyfish:
+            if (s.units.size() >= 4 && s.units.size() % 2 == 0) return FishSentence(s);
+            break;
+        default: break;
+    }
+    return PatternSentence(s);
+}
+
+std::string MoveHint(Deduction deduction, const DeepMove& deep) {
+    if (!IsTechnique(deduction) || (deep.steps.empty() && deduction != Deduction::BySolution))
+        return DeductionHint(deduction);
+    std::string text;
+    for (const TechniqueStep& step : deep.steps) text += StepSentence(step) + ".\n";
+    if (deduction == Deduction::BySolution)
+        return text + "По решению: логического хода не найдено; в клетке " + CellWord(deep.cell) +
+               " по единственному решению доски стоит " + std::to_string(deep.digit);
+    return text + PlacementSentence(deep.placement);
+}
+
+std::string NoMoveText(const NoMove& noMove) {
+    switch (noMove.Reason) {
+        case NoMoveReason::None: return {};
+        case NoMoveReason::Solved: return "Доска решена";
+        case NoMoveReason::NoSolution: return "Ход не найден: у доски нет решения";
+        case NoMoveReason::SeveralSolutions:
+            return "Ход не найден: у доски больше одного решения, ни одна цифра не следует однозначно";
+        case NoMoveReason::Conflicts: break;
+    }
+    std::string text = "Ход не найден: у доски нет решения";
+    for (const Conflict& c : noMove.Conflicts) {
+        const int unit = UnitId(c.unit, c.index);
+        std::vector<std::uint8_t> cells;
+        for (const TPoint p : c.cells) cells.push_back(static_cast<std::uint8_t>(CellIndex(p.X, p.Y)));
+        std::string place = InUnitWord(unit);
+        text += "; " + std::to_string(c.digit) + (c.cells.size() == 2 ? " дважды " : " несколько раз ") + place +
+                " (" + CellsWord(cells) + ")";
+    }
+    return text;
+}
+
+}  // namespace devyatik

@@ -1,0 +1,4 @@
+#include <gtest/gtest.h>
+
+#include "technique_cases.h"
+#include "techniques.h"
