@@ -113,7 +113,10 @@ std::string NoMoveText(const NoMove& noMove) {
         case NoMoveReason::Conflicts: break;
     }
     std::string text = "Ход не найден: у доски нет решения";
-    for (const Conflict& c : noMove.Conflicts) {
+    // The first clashes are enough to find the slip; the line must stay short.
+    constexpr std::size_t kNamedConflicts = 2;
+    for (std::size_t i = 0; i < noMove.Conflicts.size() && i < kNamedConflicts; ++i) {
+        const Conflict& c = noMove.Conflicts[i];
         const int unit = UnitId(c.unit, c.index);
         std::vector<std::uint8_t> cells;
         for (const TPoint p : c.cells) cells.push_back(static_cast<std::uint8_t>(CellIndex(p.X, p.Y)));
@@ -121,6 +124,7 @@ std::string NoMoveText(const NoMove& noMove) {
         text += "; " + std::to_string(c.digit) + (c.cells.size() == 2 ? " дважды " : " несколько раз ") + place +
                 " (" + CellsWord(cells) + ")";
     }
+    if (noMove.Conflicts.size() > kNamedConflicts) text += "; …";
     return text;
 }
 

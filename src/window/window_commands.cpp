@@ -48,6 +48,7 @@ void WindowCommands::LoadBoard() {
         }
         RefreshMap();
         View_.ClearMoves();
+        View_.ShowStatus("");  // what the line said was about the board before
     });
 }
 

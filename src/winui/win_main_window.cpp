@@ -92,7 +92,15 @@ public:
         hints_.clear();
         Point(-1);
     }
-    void Add(std::wstring hint) { hints_.push_back(std::move(hint)); }
+    // A hint of several steps keeps one step a line: tooltips break lines at CR LF.
+    void Add(const std::wstring& hint) {
+        std::wstring lines;
+        for (const wchar_t c : hint) {
+            if (c == L'\n') lines += L'\r';
+            lines += c;
+        }
+        hints_.push_back(std::move(lines));
+    }
 
 private:
     static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {

@@ -346,6 +346,55 @@ private slots:
         QVERIFY(!w.findChild<TMyPanel*>("pnl_X0_Y0")->isEnabled());
     }
 
+    // Where the seven stop, a move still comes, its hint giving each step;
+    // a board without a move says why in the title, with no box to close.
+    void deepMovesAreExplainedAndNoMoveSaysWhy() {
+        RecordingDesktop desktop;
+        TfrmMain w(desktop);
+        // An expert puzzle where the seven deductions have nothing left.
+        LoadThroughInputBox(w, QStringLiteral("3200070500146520376753891420000000032000040007000000015302010601000653204628"
+                                              "93715"));
+        w.btn3->click();
+        QCOMPARE(w.cmbSteps->count(), 1);
+        QVERIFY(w.cmbSteps->itemText(0).startsWith(QStringLiteral("Ячейка: ")));
+        const QString hint = w.cmbSteps->itemData(0, Qt::ToolTipRole).toString();
+        QVERIFY2(hint.contains(QStringLiteral("убран")), qPrintable(hint));
+        QVERIFY2(hint.contains(QStringLiteral("\nТогда ")), qPrintable(hint));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Девятик"));
+
+        const std::pair<QString, QString> boards[] = {
+            {QStringLiteral("550070000600195000098000060800060003400803001700020006060000280000419005000080079"),
+             QStringLiteral("Девятик — Ход не найден: у доски нет решения; 5 дважды в строке 1 (1x1 и 2x1)")},
+            {QStringLiteral("012345600700000000800000000900000000000000000000000000000000000000000000000000000"),
+             QStringLiteral("Девятик — Ход не найден: у доски нет решения")},
+            {QString(81, u'0'),
+             QStringLiteral("Девятик — Ход не найден: у доски больше одного решения, ни одна цифра не следует "
+                            "однозначно")},
+            {QStringLiteral("534678912672195348198342567859761423426853791713924856961537284287419635345286179"),
+             QStringLiteral("Девятик — Доска решена")},
+        };
+        for (const auto& [board, title] : boards) {
+            LoadThroughInputBox(w, board);
+            bool boxShown = false;
+            AnswerNextModal([&](QWidget* box) {
+                boxShown = true;
+                box->close();
+            });
+            // The clashing board first gets the moves the seven still find.
+            for (int i = 0; i < 81 && w.windowTitle() == QStringLiteral("Девятик"); ++i) w.btn3->click();
+            QVERIFY2(w.windowTitle().startsWith(title), qPrintable(w.windowTitle()));
+            QVERIFY(!boxShown);
+            // The watch for a box that never came must not answer the next one.
+            delete pendingAnswers.back().data();
+            pendingAnswers.pop_back();
+        }
+        // A move found again clears the line.
+        LoadThroughInputBox(w, QStringLiteral("0346789126721953481983425678597614234268537917139248569615372842874196353452861"
+                                              "79"));
+        w.btn3->click();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Девятик"));
+    }
+
     // Picking a move in the list sets the level again from the level list.
     void levelFollowsTheLevelList() {
         GameOnScreen game(kPuzzle);

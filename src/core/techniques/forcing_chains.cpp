@@ -47,6 +47,10 @@ Board BoardOf(const CandidateGrid& grid) {
     return board;
 }
 
+// Whether a mask has exactly one bit; std::popcount is a library call on
+// the baseline x86-64 target, and this test runs for every removal.
+constexpr bool OneBit(unsigned mask) { return mask != 0 && (mask & (mask - 1)) == 0; }
+
 enum class Reason : std::uint8_t { Assumed, NakedSingle, HiddenSingle };
 
 struct Placement {
@@ -74,17 +78,23 @@ public:
     explicit Propagation(const Board& base) : base_(base) { placements_.reserve(81); }
 
     // Places `digit` in `cell` and follows the singles. True when a
-    // contradiction turns up within `budget` placements.
-    bool Assume(int cell, int digit, int budget) {
+    // contradiction turns up within `budget` placements. With `explain`,
+    // notes what Reasons() needs.
+    bool Assume(int cell, int digit, int budget, bool explain = false) {
         board_ = base_;
         placements_.clear();
-        removedBy_.fill(-1);
+        explain_ = explain;
+        if (explain) removedBy_.fill(-1);
         pending_.fill(-1);
         contradiction_ = {};
         applied_ = 0;
+        cutShort_ = false;
         Force(cell, digit, Reason::Assumed, 0);
         for (std::size_t next = 0; next < placements_.size() && contradiction_.kind == Failure::None; ++next) {
-            if (static_cast<int>(next) >= budget) return false;
+            if (static_cast<int>(next) >= budget) {
+                cutShort_ = true;
+                return false;
+            }
             Apply(static_cast<int>(next));
             applied_ = static_cast<int>(next) + 1;
         }
@@ -92,10 +102,13 @@ public:
     }
 
     int Applied() const { return applied_; }
+    // Whether the last assumption ran out of budget with singles still to follow.
+    bool CutShort() const { return cutShort_; }
     const Contradiction& contradiction() const { return contradiction_; }
     const Placement& placement(int i) const { return placements_[i]; }
 
-    // The placements the contradiction rests on, in the order they were made.
+    // The placements the contradiction of the last explained assumption
+    // rests on, in the order they were made.
     std::vector<int> Reasons() const {
         std::vector<bool> needed(placements_.size(), false);
         std::vector<int> stack;
@@ -156,7 +169,7 @@ private:
         const DigitMask bit = DigitBit(digit);
         if ((board_.candidates[cell] & bit) == 0) return;
         board_.candidates[cell] &= static_cast<DigitMask>(~bit);
-        removedBy_[cell * 9 + digit - 1] = static_cast<std::int16_t>(by);
+        if (explain_) removedBy_[cell * 9 + digit - 1] = static_cast<std::int16_t>(by);
         if (!placing) {
             const int waiting = pending_[cell];
             if (waiting >= 0 && placements_[waiting].digit == digit) {
@@ -168,7 +181,7 @@ private:
                 Fail({Failure::EmptyCell, cell, -1, 0, -1, -1});
                 return;
             }
-            if (DigitCount(left) == 1) Force(cell, FirstDigit(left), Reason::NakedSingle, 0);
+            if (OneBit(left)) Force(cell, FirstDigit(left), Reason::NakedSingle, 0);
         }
         for (int k = 0; k < 3; ++k) {
             const int unit = kCellUnits[cell].unit[k];
@@ -179,7 +192,7 @@ private:
                 Fail({Failure::NoPlace, -1, unit, digit, -1, -1});
                 return;
             }
-            if (DigitCount(places) == 1) Force(kUnitCells[unit][std::countr_zero(places)], digit, Reason::HiddenSingle, unit);
+            if (OneBit(places)) Force(kUnitCells[unit][std::countr_zero(places)], digit, Reason::HiddenSingle, unit);
         }
     }
 
@@ -189,7 +202,7 @@ private:
         if (board_.value[p.cell] != 0 || (board_.candidates[p.cell] & bit) == 0) {
             // Caught when the digit was removed; kept so that no path places
             // over a gone candidate.
-            Fail({Failure::Clash, -1, -1, 0, index, removedBy_[p.cell * 9 + p.digit - 1]});
+            Fail({Failure::Clash, -1, -1, 0, index, explain_ ? removedBy_[p.cell * 9 + p.digit - 1] : -1});
             return;
         }
         board_.value[p.cell] = p.digit;
@@ -215,25 +228,37 @@ private:
     std::array<std::int16_t, 81> pending_{};  // the placement forced into each cell
     Contradiction contradiction_;
     int applied_ = 0;
+    bool cutShort_ = false;
+    bool explain_ = false;
 };
 
 constexpr int kUnbounded = 1 << 20;
 
 // The candidate whose assumption breaks after the fewest placements; among
-// equals the first cell, then the lowest digit.
+// equals the first cell, then the lowest digit. Most contradictions come
+// within a handful of placements, so every candidate is first followed for
+// a few placements only, and further only when none breaks that soon.
 bool FindContradiction(const Board& base, TechniqueStep& step) {
     Propagation propagation(base);
-    int bestCell = -1, bestDigit = 0, bestLength = kUnbounded;
-    for (int cell = 0; cell < 81; ++cell) {
-        for (unsigned m = base.candidates[cell]; m != 0; m &= m - 1) {
-            if (!propagation.Assume(cell, FirstDigit(m), bestLength - 1)) continue;
-            bestCell = cell;
-            bestDigit = FirstDigit(m);
-            bestLength = propagation.Applied();
+    int bestCell = -1, bestDigit = 0;
+    for (int budget = 4; bestCell < 0; budget *= 2) {
+        int bestLength = budget + 1;
+        bool cutShort = false;
+        for (int cell = 0; cell < 81; ++cell) {
+            for (unsigned m = base.candidates[cell]; m != 0; m &= m - 1) {
+                if (!propagation.Assume(cell, FirstDigit(m), bestLength - 1)) {
+                    cutShort = cutShort || propagation.CutShort();
+                    continue;
+                }
+                bestCell = cell;
+                bestDigit = FirstDigit(m);
+                bestLength = propagation.Applied();
+            }
         }
+        if (!cutShort) break;
     }
     if (bestCell < 0) return false;
-    propagation.Assume(bestCell, bestDigit, kUnbounded);
+    propagation.Assume(bestCell, bestDigit, kUnbounded, true);
     std::vector<std::uint8_t> cells{static_cast<std::uint8_t>(bestCell)};
     for (const int i : propagation.Reasons())
         if (i > 0) cells.push_back(propagation.placement(i).cell);

@@ -4,6 +4,8 @@
 // the two-string kite a row and a column through a shared block.
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "techniques.h"
 

@@ -2,6 +2,8 @@
 // that could be filled in two ways, whatever the rest of the board holds,
 // cannot be what the solution looks like.
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "techniques.h"
 
@@ -21,8 +23,8 @@ template <typename F> bool ForEachRectangle(F&& f) {
         for (int r2 = r1 + 1; r2 < 9; ++r2)
             for (int c1 = 0; c1 < 9; ++c1)
                 for (int c2 = c1 + 1; c2 < 9; ++c2) {
-                    // Four blocks would let the swap break a block; one
-                    // block is impossible for two rows and two columns.
+                    // Over four blocks the swap could repeat a digit in a
+                    // block; one block cannot hold four cells of two digits.
                     if ((r1 / 3 == r2 / 3) == (c1 / 3 == c2 / 3)) continue;
                     const Rectangle rect{{CellIndex(c1, r1), CellIndex(c2, r1), CellIndex(c1, r2), CellIndex(c2, r2)}};
                     if (f(rect)) return true;

@@ -3,6 +3,7 @@
 // (and, for the XYZ-Wing, the pivot too) cannot take it.
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "techniques.h"
 

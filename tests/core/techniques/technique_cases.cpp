@@ -41,6 +41,46 @@ CandidateGrid GridWith(std::string_view board81, std::initializer_list<Marks> na
     return grid;
 }
 
+CandidateGrid OpenGrid() { return CandidateGrid(std::array<std::uint8_t, 81>{}); }
+
+namespace {
+
+// "1x2 3x4", "row 1", "column 4 except 4x1 4x5"
+std::vector<int> NamedCells(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    std::vector<int> cells;
+    std::string word;
+    bool except = false;
+    while (in >> word) {
+        if (word == "except") {
+            except = true;
+            continue;
+        }
+        if (word == "row" || word == "column") {
+            int n = 0;
+            in >> n;
+            for (int i = 0; i < 9; ++i) cells.push_back(word == "row" ? CellIndex(i, n - 1) : CellIndex(n - 1, i));
+            continue;
+        }
+        const int cell = CellAt(word);
+        if (except)
+            cells.erase(std::remove(cells.begin(), cells.end(), cell), cells.end());
+        else
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+}  // namespace
+
+void Exclude(CandidateGrid& grid, int digit, std::string_view cells) {
+    for (const int cell : NamedCells(cells)) grid.Remove(cell, digit);
+}
+
+void Only(CandidateGrid& grid, std::string_view digits, std::string_view cells) {
+    for (const int cell : NamedCells(cells)) grid.Restrict(cell, MaskOf(digits));
+}
+
 CandidateGrid GridFromMarks(std::string_view tokens) {
     std::istringstream in{std::string(tokens)};
     std::array<std::uint8_t, 81> cells{};

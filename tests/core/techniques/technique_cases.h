@@ -24,6 +24,15 @@ struct Marks {
 };
 CandidateGrid GridWith(std::string_view board81, std::initializer_list<Marks> narrowed = {});
 
+// Pencil marks drawn on an open grid (every candidate everywhere), where no
+// technique sees anything until a test draws its pattern: Exclude takes a
+// digit out of the cells named ("1x2 2x2 3x2"), Only keeps just the digits
+// given ("37") in them. Rows and columns of cells can be named whole with
+// "row 1" or "column 4", minus cells after "except".
+CandidateGrid OpenGrid();
+void Exclude(CandidateGrid& grid, int digit, std::string_view cells);
+void Only(CandidateGrid& grid, std::string_view digits, std::string_view cells);
+
 // A grid written out as 81 whitespace-separated tokens, row after row, as
 // solvers print pencil marks: "=5" is a placed 5, "379" an empty cell with
 // those candidates.
