@@ -15,13 +15,17 @@ for program in gnome-sudoku ksudoku sgt-solo openbox; do
     command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
 done
 
-PUZZLE=004080503000000060000630400100000875500000034000090600000750000000300041709060300
+EASY=004080503000000060000630400100000875500000034000090600000750000000300041709060300
+# A Very Hard puzzle at the point where the seven deductions stop: its moves
+# come from pencil-mark techniques, and go into the game as any other.
+HARD=320007050014652037675389142000000003200004000700000001530201060100065320462893715
 MOVES=10
-# game  size (- for the one it opens at)  the cell the pointer rests on
+# game  size (- for the one it opens at)  the cell the pointer rests on  puzzle
 CASES=(
-    "gnome-sudoku 640x585 4,4"
-    "ksudoku 800x600 0,0"
-    "solo 700x740 8,8"
+    "gnome-sudoku 640x585 4,4 EASY"
+    "ksudoku 800x600 0,0 EASY"
+    "solo 700x740 8,8 EASY"
+    "gnome-sudoku 640x585 4,4 HARD"
 )
 
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ]; }
@@ -69,11 +73,12 @@ a_stopped_game() {
 
 start_desktop
 for case in "${CASES[@]}"; do
-    read -r game size rest_on <<<"$case"
+    read -r game size rest_on which <<<"$case"
+    PUZZLE=${!which}
     [ "$size" = - ] && size=""
     start_game "$game" "$PUZZLE" "$size"
     game_on_the_right
-    label="$game ${GAME_W}x$GAME_H"
+    label="$game ${GAME_W}x$GAME_H ($which)"
     start_app 20 20
     read_with_window "$APP_WID" "$rest_on"
     xdotool windowactivate --sync "$APP_WID"

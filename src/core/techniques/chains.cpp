@@ -116,7 +116,7 @@ int OtherDigit(const CandidateGrid& grid, int cell, int digit) {
 
 bool ShortestXYChainFrom(const CandidateGrid& grid, int start, int outer, int longest, ChainFound& result) {
     std::array<std::int16_t, 729> parent;
-    std::array<std::int8_t, 729> cellsSoFar;
+    std::array<std::int16_t, 729> cellsSoFar;
     parent.fill(-1);
     cellsSoFar.fill(-1);
     const int first = NodeOf(start, OtherDigit(grid, start, outer));
@@ -141,7 +141,7 @@ bool ShortestXYChainFrom(const CandidateGrid& grid, int start, int outer, int lo
             if (!IsBivalue(grid, peer) || !grid.Has(peer, digit)) continue;
             const int next = NodeOf(peer, OtherDigit(grid, peer, digit));
             if (cellsSoFar[next] >= 0) continue;
-            cellsSoFar[next] = static_cast<std::int8_t>(cellsSoFar[node] + 1);
+            cellsSoFar[next] = static_cast<std::int16_t>(cellsSoFar[node] + 1);
             parent[next] = static_cast<std::int16_t>(node);
             queue.push_back(static_cast<std::int16_t>(next));
         }

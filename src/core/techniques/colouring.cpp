@@ -122,11 +122,9 @@ bool ColouringStep(const CandidateGrid& grid, int digit, const Cluster& cluster,
         first = c;
     }
     if (found.removed.empty()) {
-        CellSet inCluster;
-        for (const auto& cells : cluster.colour)
-            for (const int cell : cells) inCluster.Add(cell);
-        const CellSet targets = PeersOfAll(cluster.colour[0]) & PeersOfAll(cluster.colour[1]);
-        RemoveFrom(grid, targets.Without(inCluster), digit, found);
+        // Without a wrap no cell of the cluster sees one of its own colour,
+        // so the cells that see both colours all lie outside it.
+        RemoveFrom(grid, PeersOfAll(cluster.colour[0]) & PeersOfAll(cluster.colour[1]), digit, found);
     }
     if (found.removed.empty()) return false;
     step.cells = cluster.colour[first];

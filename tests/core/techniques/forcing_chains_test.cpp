@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "technique_cases.h"
@@ -41,6 +42,9 @@ TEST(ForcingChains, RemovesTheCandidateWhoseAssumptionBreaks) {
          GridWith("..73.86....3..9..4.9..5..3...5....267.25.6..3.694..875.71835........1..75..2.....",
                   {{"5x1", "24"}, {"8x8", "4589"}}),
          Removed({"4@2x9"}), {"2x9", "3x3", "6x3"}, {}, true},
+        {"4 forced into two cells of row 7 by way of a naked single in 4x6",
+         GridWith(".6...48....4.31...9....7.4....219.8..897.3..2..2.86...795..832.3...72598...395..7", {{"7x5", "16"}}),
+         Removed({"5@1x6"}), {"1x6", "9x4", "4x6", "5x7", "9x7"}, {}, true},
         // 3x2 keeps only its 5; a 5 in 2x1, the first cell to see it with
         // one, empties it at once.
         {"a cell left with one digit loses it", GridWith(board, {{"3x2", "5"}}), Removed({"5@2x1"}), {"2x1", "3x2"}, {},
