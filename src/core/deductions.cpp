@@ -142,7 +142,11 @@ void THelper::FindDeeperMove(TPoint& result) {
         case SolutionCount::Several: FNoMove.Reason = NoMoveReason::SeveralSolutions; return;
         case SolutionCount::One: break;
     }
-    FDeepMove = FindDeepMove(FMap, solution);
+    // The seven's moves since the last deep one only added the solution's
+    // digits; any other change (an edit, a board taken from the game)
+    // starts the marks afresh.
+    if (!FMarks || !FMarks->CatchUp(FMap)) FMarks.emplace(FMap);
+    FDeepMove = FindDeepMove(*FMarks, solution);
     if (FDeepMove.cell < 0) return;
     Place(FDeepMove.cell, FDeepMove.digit);
     FStepDeduction = FDeepMove.by;

@@ -156,6 +156,8 @@ private:
     MoveSearch FMoveSearch = MoveSearch::Deep;
     DeepMove FDeepMove;
     NoMove FNoMove;
+    // The pencil marks the deep search left, carried to its next move.
+    std::optional<CandidateGrid> FMarks;
 
     SearchIndex FIndex;
 };

@@ -12,6 +12,21 @@ CandidateGrid::CandidateGrid(const std::array<std::uint8_t, 81>& cells) : values
     }
 }
 
+void CandidateGrid::Place(int cell, int digit) {
+    values_[cell] = static_cast<std::uint8_t>(digit);
+    candidates_[cell] = 0;
+    for (const std::uint8_t peer : kPeerTable[cell]) Remove(peer, digit);
+}
+
+bool CandidateGrid::CatchUp(const std::array<std::uint8_t, 81>& cells) {
+    for (int cell = 0; cell < 81; ++cell) {
+        if (cells[cell] == values_[cell]) continue;
+        if (values_[cell] != 0 || cells[cell] == 0 || cells[cell] > 9 || !Has(cell, cells[cell])) return false;
+        Place(cell, cells[cell]);
+    }
+    return true;
+}
+
 unsigned CandidateGrid::PlacesIn(int unit, int digit) const {
     unsigned places = 0;
     for (int i = 0; i < 9; ++i)

@@ -94,6 +94,14 @@ public:
     // marks a step or a test has narrowed).
     void Restrict(int cell, DigitMask keep) { candidates_[cell] &= keep; }
 
+    // Writes a digit in: the cell keeps no candidates and its peers lose it.
+    void Place(int cell, int digit);
+
+    // Brings the marks up to `cells`, a board that only gained digits since
+    // (each one still a candidate where it went). False, leaving the grid
+    // part-way, when the board changed any other way.
+    bool CatchUp(const std::array<std::uint8_t, 81>& cells);
+
     // Where a digit can go in a unit: bit i for the unit's i-th cell in
     // kUnitCells order.
     unsigned PlacesIn(int unit, int digit) const;

@@ -65,8 +65,12 @@ SinglePlacement FindSingle(const CandidateGrid& grid) {
 }
 
 DeepMove FindDeepMove(const std::array<std::uint8_t, 81>& cells, const std::array<std::uint8_t, 81>& solution) {
+    CandidateGrid marks(cells);
+    return FindDeepMove(marks, solution);
+}
+
+DeepMove FindDeepMove(CandidateGrid& grid, const std::array<std::uint8_t, 81>& solution) {
     DeepMove move;
-    CandidateGrid grid(cells);
     std::bitset<kLadder.size()> dropped;  // techniques caught removing the solution's digit
     // Every step removes at least one of at most 729 candidates.
     for (int round = 0; round < 729; ++round) {

@@ -47,4 +47,10 @@ SinglePlacement FindSingle(const CandidateGrid& grid);
 // an empty cell always gets a move, from the solution if need be.
 DeepMove FindDeepMove(const std::array<std::uint8_t, 81>& cells, const std::array<std::uint8_t, 81>& solution);
 
+// The same on pencil marks carried from the moves before: `marks` keeps the
+// steps' eliminations (not the move's digit), so that the next move starts
+// where this one left off rather than finding them all again. Marks are
+// sound to carry while the board only gains the solution's digits.
+DeepMove FindDeepMove(CandidateGrid& marks, const std::array<std::uint8_t, 81>& solution);
+
 }  // namespace devyatik

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,65 @@ TEST(DeepSearch, FinishesTheHardestPublishedPuzzles) {
         std::cout << name << ": " << p.moves << " moves, " << p.deepMoves << " past the seven, " << p.bySolution
                   << " from the solution\n";
     }
+}
+
+// A move's steps start where the last deep move left off: across a whole
+// puzzle no pencil mark is removed twice, however many of the seven's moves
+// came between.
+TEST(DeepSearch, CarriesThePencilMarksFromMoveToMove) {
+    const Cells puzzle = Corpus("expert")[123];
+    THelper h;
+    h.SetCells(puzzle);
+    std::set<std::pair<int, int>> removed;
+    int deepMoves = 0;
+    for (h.Run(); h.StepDeduction() != Deduction::None; h.Run()) {
+        if (!IsTechnique(h.StepDeduction())) continue;
+        ++deepMoves;
+        for (const TechniqueStep& s : h.DeepStep().steps)
+            for (const Elimination e : s.removed)
+                EXPECT_TRUE(removed.insert({e.cell, e.digit}).second)
+                    << DeductionName(s.technique) << " removed " << int{e.digit} << " from " << testing::CellName(e.cell)
+                    << " again";
+    }
+    EXPECT_TRUE(h.Solved());
+    EXPECT_GE(deepMoves, 3);
+}
+
+TEST(CandidateGrid, CatchesUpOnlyWithABoardThatGainedCandidates) {
+    const Cells puzzle = Corpus("expert").front();
+    struct Change {
+        const char* name;
+        int cell;
+        std::uint8_t digit;
+        bool caughtUp;
+    };
+    Cells solution{};
+    ASSERT_EQ(CountSolutions(puzzle, &solution), SolutionCount::One);
+    int empty = 0, given = 0;
+    while (puzzle[empty] != 0) ++empty;
+    while (puzzle[given] == 0) ++given;
+    const Change changes[] = {
+        {"the_solutions_digit_added", empty, solution[empty], true},
+        {"a_given_cleared", given, 0, false},
+        {"a_given_changed", given, static_cast<std::uint8_t>(puzzle[given] % 9 + 1), false},
+    };
+    for (const Change& c : changes) {
+        CandidateGrid marks(puzzle);
+        Cells changed = puzzle;
+        changed[c.cell] = c.digit;
+        EXPECT_EQ(marks.CatchUp(changed), c.caughtUp) << c.name;
+        if (c.caughtUp) {
+            EXPECT_EQ(marks.Value(c.cell), c.digit) << c.name;
+            EXPECT_EQ(marks.Candidates(c.cell), 0) << c.name;
+            for (const std::uint8_t peer : kPeerTable[c.cell]) EXPECT_FALSE(marks.Has(peer, c.digit)) << c.name;
+        }
+    }
+    // A digit its cell's peers already hold is no candidate there.
+    CandidateGrid marks(puzzle);
+    Cells clash = puzzle;
+    for (const std::uint8_t peer : kPeerTable[empty])
+        if (puzzle[peer] != 0) clash[empty] = puzzle[peer];
+    EXPECT_FALSE(marks.CatchUp(clash));
 }
 
 struct NoMoveCase {
