@@ -20,6 +20,7 @@
 
 #include "automation_bench.h"
 #include "corpus.h"
+#include "deduction.h"
 #include "first_map.h"
 #include "process_bench.h"
 #include "report.h"
@@ -30,6 +31,7 @@ namespace {
 struct Measured {
     double seconds = 0;  // per iteration
     std::map<std::string, double> counters;
+    std::string label;
 };
 
 // Keeps each benchmark's figure: the median of its repetitions, or its one run.
@@ -47,6 +49,7 @@ public:
             Measured m;
             m.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
+            m.label = run.report_label;
             results[run.run_name.str()] = m;
         }
     }
@@ -115,12 +118,42 @@ void FinderFigures(const std::map<std::string, Measured>& r, Figures& f) {
     }
 }
 
+// The deep search's counters (technique_bench.cpp), corpus by corpus, then
+// the hardest puzzles one by one.
+void DeepFigures(const std::map<std::string, Measured>& r, Figures& f) {
+    for (const char* corpus :
+         {"intermediate", "expert", "hardest", "Escargot", "EasterMonster", "GoldenNugget", "Inkala2010"}) {
+        const Measured* m = Find(r, std::string("BM_DeepSearch/") + corpus);
+        if (m == nullptr || m->counters.count("deep_moves") == 0) continue;
+        const auto& c = m->counters;
+        DeepFigure x;
+        x.corpus = m->label.empty() ? corpus : m->label;
+        x.puzzles = static_cast<int>(c.at("puzzles"));
+        x.solved = static_cast<int>(c.at("solved"));
+        x.deepMoves = static_cast<int>(c.at("deep_moves"));
+        x.bySolution = static_cast<int>(c.at("by_solution"));
+        x.unsoundSteps = static_cast<int>(c.at("unsound_steps"));
+        x.moveMedianMs = c.at("move_median_ms");
+        x.moveWorstMs = c.at("move_worst_ms");
+        x.puzzleMeanMs = c.at("puzzle_mean_ms");
+        x.puzzleWorstMs = c.at("puzzle_worst_ms");
+        for (std::size_t d = 0; d < kDeductionCount; ++d) {
+            if (!IsTechnique(static_cast<Deduction>(d))) continue;
+            const std::string name(DeductionName(static_cast<Deduction>(d)));
+            x.shares.emplace_back(name, c.at("share_" + name));
+        }
+        f.deep.push_back(std::move(x));
+    }
+}
+
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The three programs on the same 20,000 boards, in turn, `runs` times each.
+// The tool runs with --singles: its literal build makes only the seven
+// deductions' moves, and the outputs are compared byte for byte.
 void CliFigures(const std::filesystem::path& work, int runs, Figures& f) {
     constexpr int kBoards = 20000;
     const auto input = (work / "boards.txt").string();
@@ -131,7 +164,7 @@ void CliFigures(const std::filesystem::path& work, int runs, Figures& f) {
     const auto fastOut = (work / "fast.json").string(), literalOut = (work / "literal.json").string();
     std::vector<double> fast, literal, floor;
     for (int i = 0; i < runs; ++i) {
-        const ProcessRun a = RunProcess({DEVYATIK_CLI, "--json", "solve"}, input, fastOut);
+        const ProcessRun a = RunProcess({DEVYATIK_CLI, "--json", "--singles", "solve"}, input, fastOut);
         const ProcessRun b = RunProcess({DEVYATIK_LITERAL_CLI}, input, literalOut);
         const ProcessRun c = RunProcess({DEVYATIK_IO_FLOOR, fastOut}, input, (work / "floor.json").string());
         if (!a.ok || !b.ok || !c.ok) return;
@@ -247,6 +280,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     FinderFigures(reporter.results, figures);
+    DeepFigures(reporter.results, figures);
     if (!filtered) {  // a filtered run is for looking at single benchmarks
         CliFigures(work, smoke ? 1 : 5, figures);
         WindowFigures(smoke ? 1 : 10, figures);
@@ -263,6 +297,7 @@ int main(int argc, char** argv) {
     fs::remove_all(work / "boards.txt");
     if (!smoke && !filtered) fs::remove_all(work);
 
-    const bool complete = !figures.finder.empty() && figures.haveJson && figures.haveCli && figures.cliOutputsAgree;
+    const bool complete = !figures.finder.empty() && !figures.deep.empty() && figures.haveJson && figures.haveCli &&
+                          figures.cliOutputsAgree;
     return complete || filtered ? 0 : 1;
 }

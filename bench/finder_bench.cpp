@@ -1,5 +1,8 @@
 // The move search stepping whole puzzles to the end, the fast one against
-// the literal string-based one, over corpora of four difficulties.
+// the literal string-based one, over corpora of four difficulties. Both
+// know only the seven deductions: the literal search has no pencil marks,
+// so the fast one is held to the seven as well (its deep search is timed
+// in technique_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
@@ -29,6 +32,7 @@ void Report(benchmark::State& state, const Corpus& corpus, long long moves) {
 void BM_Finder(benchmark::State& state) {
     const Corpus& corpus = CorpusOf(static_cast<int>(state.range(0)));
     THelper helper;
+    helper.SetMoveSearch(THelper::MoveSearch::Singles);
     long long moves = 0;
     long long allocations = 0;
     for (auto _ : state) {

@@ -2,6 +2,11 @@
 // 20,000 boards read and solved with their moves collected; then also
 // formatted as JSON (in memory); then through the tool's own board runner,
 // written out to /dev/null.
+//
+// All three make only the seven deductions' moves, as `devyatik-cli
+// --json --singles solve` does: the share is taken of that run, the one
+// bench_main.cpp sets against the tool's literal build, which knows
+// nothing past the seven.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,6 +30,7 @@ const std::vector<std::string>& Lines() {
 template <bool Format>
 void SolveBoards(benchmark::State& state) {
     THelper helper;
+    helper.SetMoveSearch(THelper::MoveSearch::Singles);
     std::vector<cli::MoveRecord> moves;
     moves.reserve(81);
     rapidjson::StringBuffer json;
@@ -52,7 +58,7 @@ void BM_CliSolveAndFormatJson(benchmark::State& state) { SolveBoards<true>(state
 void BM_CliSolveAndWriteJson(benchmark::State& state) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink(std::fopen("/dev/null", "w"), &std::fclose);
     std::setvbuf(sink.get(), nullptr, _IOFBF, 1 << 16);  // as the tool buffers a pipe or file
-    cli::BoardRunner runner({.json = true, .singleMove = false}, sink.get(), sink.get());
+    cli::BoardRunner runner({.json = true, .singleMove = false, .singles = true}, sink.get(), sink.get());
     for (auto _ : state)
         for (const std::string& line : Lines()) runner.Process(line);
     state.counters["boards"] = kBoards;

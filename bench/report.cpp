@@ -24,6 +24,11 @@ constexpr double kMoveShareTarget = 0.01;
 constexpr double kCaptureTargetMs = 10;
 constexpr double kReadTargetMs = 30;
 constexpr double kCountTargetUs = 50;
+// Past the seven: a move in at most 1 ms (median), a whole Very Hard puzzle
+// in at most 20 ms, and no move that needs the solution.
+constexpr double kDeepMoveTargetMs = 1;
+constexpr double kDeepPuzzleTargetMs = 20;
+constexpr const char* kVeryHardCorpus = "expert";
 // Finding and reading the board on a whole screen: 30 ms on 1920 x 1080 and
 // 60 ms on 3840 x 2160, four times the pixels.
 constexpr double kScreenSearchTargetMs = 30;
@@ -39,6 +44,44 @@ double JsonMs(const Figures& f) { return f.solveAndFormatMs - f.solveOnlyMs; }
 double JsonShare(const Figures& f) {
     const double runMs = f.haveCli ? 1e3 * f.cliSeconds : f.solveAndWriteMs;
     return JsonMs(f) / runMs;
+}
+
+// A share of a corpus's puzzles; for a corpus of one puzzle, whether it did.
+std::string Share(double share, int puzzles) {
+    if (share == 0) return "-";
+    if (puzzles == 1) return "yes";
+    return Format(share < 0.01 ? "%.1f%%" : "%.0f%%", 100 * share);
+}
+
+std::string DeepMarkdown(const Figures& f) {
+    if (f.deep.empty()) return {};
+    std::string md = "## Past the seven deductions (the default search, every puzzle solved move by move)\n\n";
+    md += "Where the seven find nothing, pencil marks and the ladder of techniques go on. intermediate and expert are "
+          "300 puzzles each of qqwing's two top grades (GNOME Sudoku's Hard and Very Hard); hardest is Escargot, "
+          "Easter Monster, Golden Nugget and Inkala 2010, which follow one by one. Each move past the seven is timed "
+          "on its own (its fastest of three passes); a puzzle's time is that of all its moves, the seven's too. "
+          "Targets: median <= 1 ms a move, a Very Hard puzzle <= 20 ms, no move from the solution.\n\n";
+    md += "| corpus | puzzles | moves past the seven | median ms/move | worst ms/move | mean ms/puzzle | "
+          "worst ms/puzzle | moves from the solution |\n|---|---|---|---|---|---|---|---|\n";
+    for (const DeepFigure& x : f.deep)
+        md += "| " + x.corpus +
+              Format(" | %.0f | %.0f | %.3f | %.2f", x.puzzles, x.deepMoves, x.moveMedianMs, x.moveWorstMs) +
+              Format(" | %.2f | %.2f | %.0f |\n", x.puzzleMeanMs, x.puzzleWorstMs, x.bySolution);
+    md += "\nShare of the puzzles with at least one step of each technique (BySolution: at least one move taken "
+          "from the solution):\n\n| technique |";
+    std::string rule = "|---|";
+    for (const DeepFigure& x : f.deep) {
+        md.append(" ").append(x.corpus).append(" |");
+        rule += "---|";
+    }
+    md.append("\n").append(rule).append("\n");
+    const std::size_t techniques = f.deep.front().shares.size();
+    for (std::size_t t = 0; t < techniques; ++t) {
+        md.append("| ").append(f.deep.front().shares[t].first).append(" |");
+        for (const DeepFigure& x : f.deep) md.append(" ").append(Share(x.shares.at(t).second, x.puzzles)).append(" |");
+        md += "\n";
+    }
+    return md + "\n";
 }
 
 }  // namespace
@@ -60,6 +103,34 @@ std::vector<std::string> SummaryLines(const Figures& f) {
                         " (target <= 50 us: " + Verdict(x.usPerBoard <= kCountTargetUs) + ")" +
                         Format("; %.3f heap allocations per board", x.allocationsPerBoard) + " (target 0: " +
                         Verdict(x.allocationsPerBoard == 0) + ")");
+    for (const DeepFigure& x : f.deep) {
+        const std::string name = "deep search " + x.corpus;
+        const std::string unsound = x.unsoundSteps == 0 ? "" : Format("; %.0f UNSOUND STEPS DROPPED", x.unsoundSteps);
+        const std::string unsolved =
+            x.solved == x.puzzles ? "" : Format("; %.0f PUZZLES LEFT UNSOLVED", x.puzzles - x.solved);
+        if (x.puzzles == 1) {
+            lines.push_back(name +
+                            Format(": %.0f moves past the seven, %.0f of them from the solution", x.deepMoves,
+                                   x.bySolution) +
+                            Format("; the whole puzzle %.1f ms, a move past the seven median %.2f ms, worst %.2f ms",
+                                   x.puzzleMeanMs, x.moveMedianMs, x.moveWorstMs) +
+                            unsolved + unsound);
+            continue;
+        }
+        lines.push_back(name +
+                        Format(": %.0f moves past the seven in %.0f puzzles, median %.3f ms, worst %.2f ms a move",
+                               x.deepMoves, x.puzzles, x.moveMedianMs, x.moveWorstMs) +
+                        " (target median <= 1 ms: " + Verdict(x.moveMedianMs <= kDeepMoveTargetMs) + ")");
+        std::string puzzle = name + Format(": a whole puzzle move by move %.2f ms mean, %.2f ms worst",
+                                           x.puzzleMeanMs, x.puzzleWorstMs);
+        if (x.corpus == kVeryHardCorpus)
+            puzzle += std::string(" (target <= 20 ms a puzzle: mean ") +
+                      Verdict(x.puzzleMeanMs <= kDeepPuzzleTargetMs) + ", worst " +
+                      Verdict(x.puzzleWorstMs <= kDeepPuzzleTargetMs) + ")";
+        lines.push_back(puzzle + unsolved);
+        lines.push_back(name + Format(": %.0f moves taken from the solution", x.bySolution) + " (target 0: " +
+                        Verdict(x.bySolution == 0) + ")" + unsound);
+    }
     if (f.haveJson)
         lines.push_back(Format("cli json share: formatting takes %.1f%% of a --json run (%.1f ms of %.1f ms)",
                                100 * JsonShare(f), JsonMs(f), f.haveCli ? 1e3 * f.cliSeconds : f.solveAndWriteMs) +
@@ -68,8 +139,8 @@ std::vector<std::string> SummaryLines(const Figures& f) {
                                JsonMs(f), f.solveAndWriteMs - f.solveAndFormatMs));
     if (f.haveCli) {
         const double ratio = f.literalCliSeconds / f.cliSeconds;
-        lines.push_back(Format("cli solve --json, %.0f boards: %.3f s vs literal %.3f s = %.1fx faster", f.cliBoards,
-                               f.cliSeconds, f.literalCliSeconds, ratio) +
+        lines.push_back(Format("cli --json --singles solve, %.0f boards: %.3f s vs literal %.3f s = %.1fx faster",
+                               f.cliBoards, f.cliSeconds, f.literalCliSeconds, ratio) +
                         " (target >= 20x: " + Verdict(ratio >= kCliTarget) + ")" +
                         (f.cliOutputsAgree ? "" : "; OUTPUTS DIFFER"));
         lines.push_back(Format("cli I/O floor, same bytes in and out: %.3f s; the tool takes %.1fx the floor",
@@ -137,7 +208,11 @@ std::string ResultsMarkdown(const Figures& f, const std::string& machine) {
         md += "| " + x.difficulty +
               Format(" | %.1f | %.0f | %.1fx | %.0f | %.0f |\n", x.fastNsPerMove, x.literalNsPerMove,
                      x.literalNsPerMove / x.fastNsPerMove, x.fastBoardsPerSecond) ;
-    md += "\n![ns per move by difficulty](finder_chart.svg)\n\n## All figures\n\n";
+    md += "\n![ns per move by difficulty](finder_chart.svg)\n\n";
+    md += "Both searches above know only the seven deductions (the fast one runs with `MoveSearch::Singles`, the "
+          "command-line tool below with `--singles`), so that the two do the same work.\n\n";
+    md += DeepMarkdown(f);
+    md += "## All figures\n\n";
     for (const std::string& line : SummaryLines(f)) md += "- " + line + "\n";
     return md;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devyatik::bench {
@@ -36,11 +37,33 @@ struct CountFigure {
     double allocationsPerBoard = 0;
 };
 
+// The default search over one corpus, every puzzle solved move by move:
+// the moves where the seven deductions found nothing and pencil marks and
+// the ladder of techniques went on.
+struct DeepFigure {
+    std::string corpus;  // or the puzzle's name, for a corpus of one
+    int puzzles = 0;
+    int solved = 0;        // puzzles the moves filled to the end
+    int deepMoves = 0;     // moves past the seven
+    int bySolution = 0;    // of them, taken from the solution: no technique reached a digit
+    int unsoundSteps = 0;  // steps dropped for removing the solution's digit
+    double moveMedianMs = 0;  // a move past the seven, timed on its own
+    double moveWorstMs = 0;
+    double puzzleMeanMs = 0;  // a whole puzzle, every move of it
+    double puzzleWorstMs = 0;
+    // Of the puzzles, the share with at least one step of each technique,
+    // in ladder order, and last BySolution's: a move from the solution.
+    std::vector<std::pair<std::string, double>> shares;
+};
+
 // Every figure of one run; a part that could not be measured here (no X
 // display, say) keeps its `have` flag false.
 struct Figures {
     std::vector<FinderFigure> finder;
     std::vector<CountFigure> counter;  // solutions counted, by difficulty
+    // Hard, Very Hard, the hardest published together, then each of them
+    // alone (a corpus of one puzzle).
+    std::vector<DeepFigure> deep;
 
     bool haveJson = false;
     double solveOnlyMs = 0;      // 20,000 boards read and solved, in process

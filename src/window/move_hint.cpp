@@ -51,6 +51,36 @@ std::string FishSentence(const TechniqueStep& s) {
            "), поэтому в других клетках этих линий её нет: " + RemovedWord(s.removed);
 }
 
+// "если бы в клетке 3x4 стояла 5, то …": the assumed mark, the cells it
+// forces one after another, and the contradiction they end in.
+std::string ForcingSentence(const TechniqueStep& s) {
+    const std::span<const std::uint8_t> cells(s.cells);
+    std::string text = TechniqueWord(s.technique) + ": если бы в клетке " + CellWord(cells.front()) + " стояла " +
+                       DigitsWord(s.digits) + ", то ";
+    if (cells.size() > 1) text += "пришлось бы заполнить клетки " + CellsWord(cells.subspan(1)) + " и ";
+    text += "возникло бы противоречие";
+    if (!s.units.empty()) text += " (" + InUnitWord(s.units.front()) + " одной цифре не осталось места)";
+    return text + "; значит, " + RemovedWord(s.removed);
+}
+
+std::string WingSentence(const TechniqueStep& s) {
+    const int z = s.removed.front().digit;
+    return TechniqueWord(s.technique) + ": клетка " + CellWord(s.cells[0]) + " и клетки " +
+           CellsWord(std::span<const std::uint8_t>(s.cells).subspan(1)) + " (цифры " + DigitsWord(s.digits) +
+           "): в одной из клеток " + CellsWord(std::span<const std::uint8_t>(s.cells).subspan(1)) + " обязательно стоит " +
+           std::to_string(z) + ", поэтому " + RemovedWord(s.removed);
+}
+
+std::string UniquenessSentence(const TechniqueStep& s) {
+    if (s.technique == Deduction::BugPlusOne)
+        return TechniqueWord(s.technique) + ": во всех пустых клетках, кроме " + CellWord(s.cells.front()) +
+               ", осталось по две цифры; без цифры " + DigitsWord(s.digits) +
+               " у доски было бы два решения, значит, она стоит в этой клетке: " + RemovedWord(s.removed);
+    return TechniqueWord(s.technique) + " на цифрах " + DigitsWord(s.digits) + " в клетках " + CellsWord(s.cells) +
+           ": если бы в этих клетках остались только " + DigitsWord(s.digits) +
+           ", у доски было бы два решения, а решение одно: " + RemovedWord(s.removed);
+}
+
 std::string PatternSentence(const TechniqueStep& s) {
     std::string text = TechniqueWord(s.technique);
     if (s.digits != 0) text += (DigitCount(s.digits) == 1 ? " по цифре " : " по цифрам ") + DigitsWord(s.digits);
@@ -86,6 +116,17 @@ std::string StepSentence(const TechniqueStep& s) {
         case Deduction::Swordfish:
         case Deduction::Jellyfish:
             if (s.units.size() >= 4 && s.units.size() % 2 == 0) return FishSentence(s);
+            break;
+        case Deduction::XYWing:
+        case Deduction::XYZWing:
+            if (s.cells.size() == 3 && !s.removed.empty()) return WingSentence(s);
+            break;
+        case Deduction::UniqueRectangle:
+        case Deduction::BugPlusOne:
+            if (!s.cells.empty()) return UniquenessSentence(s);
+            break;
+        case Deduction::ForcingChain:
+            if (!s.cells.empty() && !s.removed.empty()) return ForcingSentence(s);
             break;
         default: break;
     }
