@@ -19,6 +19,7 @@
 #include <string>
 #include <utility>
 
+#include "candidate_grid.h"
 #include "units.h"
 
 namespace devyatik {
@@ -30,24 +31,7 @@ unsigned Bit(int digit) { return 1u << (digit - 1); }
 unsigned LowestBit(unsigned mask) { return mask & (0u - mask); }
 bool IsSingle(unsigned mask) { return mask != 0 && (mask & (mask - 1)) == 0; }
 
-// The 20 other cells that share a row, column or block with each cell.
-using PeerTable = std::array<std::array<std::uint8_t, 20>, 81>;
-
-constexpr PeerTable MakePeers() {
-    PeerTable t{};
-    for (int cell = 0; cell < 81; ++cell) {
-        int n = 0;
-        for (int other = 0; other < 81; ++other) {
-            const auto& a = kCellUnits[cell].unit;
-            const auto& b = kCellUnits[other].unit;
-            if (other != cell && (a[0] == b[0] || a[1] == b[1] || a[2] == b[2]))
-                t[cell][n++] = static_cast<std::uint8_t>(other);
-        }
-    }
-    return t;
-}
-
-constexpr PeerTable kPeers = MakePeers();
+constexpr const PeerTable& kPeers = kPeerTable;
 
 class Board {
 public:

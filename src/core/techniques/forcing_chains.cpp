@@ -12,6 +12,7 @@
 // Only the grid's own pencil marks are used, so nothing is concluded that
 // the marks do not imply.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -81,25 +82,52 @@ public:
     // contradiction turns up within `budget` placements. With `explain`,
     // notes what Reasons() needs.
     bool Assume(int cell, int digit, int budget, bool explain = false) {
-        board_ = base_;
+        Start(base_, explain);
+        Force(cell, digit, Reason::Assumed, 0);
+        return Run(budget);
+    }
+
+    // Starts over from `from`, nothing assumed yet. Only a start from the
+    // base can be explained: Reasons() reads the base's candidates.
+    void Start(const Board& from, bool explain = false) {
+        board_ = from;
         placements_.clear();
         explain_ = explain;
         if (explain) removedBy_.fill(-1);
         pending_.fill(-1);
         contradiction_ = {};
         applied_ = 0;
+        next_ = 0;
         cutShort_ = false;
-        Force(cell, digit, Reason::Assumed, 0);
-        for (std::size_t next = 0; next < placements_.size() && contradiction_.kind == Failure::None; ++next) {
-            if (static_cast<int>(next) >= budget) {
+    }
+
+    // Adds an assumption to follow on the next Run().
+    void Place(int cell, int digit) { Force(cell, digit, Reason::Assumed, 0); }
+
+    // Takes out a candidate that a rule other than the singles proved false,
+    // noting the singles it leaves for the next Run().
+    void Eliminate(int cell, int digit) {
+        if (!Broken()) Remove(cell, digit, -1, false);
+    }
+
+    // Follows the singles waiting, up to `budget` placements since Start().
+    // True when a contradiction turns up.
+    bool Run(int budget) {
+        for (; next_ < static_cast<int>(placements_.size()) && !Broken(); ++next_) {
+            if (next_ >= budget) {
                 cutShort_ = true;
                 return false;
             }
-            Apply(static_cast<int>(next));
-            applied_ = static_cast<int>(next) + 1;
+            Apply(next_);
+            applied_ = next_ + 1;
         }
-        return contradiction_.kind != Failure::None;
+        return Broken();
     }
+
+    bool Broken() const { return contradiction_.kind != Failure::None; }
+    // The state reached; after a Run() that found no contradiction every
+    // single has been followed.
+    const Board& board() const { return board_; }
 
     int Applied() const { return applied_; }
     // Whether the last assumption ran out of budget with singles still to follow.
@@ -228,6 +256,7 @@ private:
     std::array<std::int16_t, 81> pending_{};  // the placement forced into each cell
     Contradiction contradiction_;
     int applied_ = 0;
+    int next_ = 0;  // the first placement not yet applied
     bool cutShort_ = false;
     bool explain_ = false;
 };
@@ -273,10 +302,261 @@ bool FindContradiction(const Board& base, TechniqueStep& step) {
     return true;
 }
 
+// How far a branch is followed. Each depth is tried only when the one
+// before it proves nothing, as each costs many times more.
+enum class Depth : std::uint8_t {
+    Singles,  // naked and hidden singles
+    Basic,    // and locked candidates, naked and hidden pairs
+    Nested,   // and every candidate whose own singles break is taken out
+};
+
+// For two units, the bits (in the first one's visiting order) of the cells
+// they share.
+using OverlapTable = std::array<std::array<std::uint16_t, 27>, 27>;
+
+constexpr OverlapTable MakeOverlaps() {
+    OverlapTable t{};
+    for (int u = 0; u < 27; ++u)
+        for (int v = 0; v < 27; ++v)
+            for (int i = 0; i < 9; ++i)
+                for (int j = 0; j < 9; ++j)
+                    if (u != v && kUnitCells[u][i] == kUnitCells[v][j]) t[u][v] |= static_cast<std::uint16_t>(1u << i);
+    return t;
+}
+
+inline constexpr OverlapTable kOverlap = MakeOverlaps();
+
+// The units that cross a unit in three cells: a block's three rows and
+// three columns, a line's three blocks.
+struct Crossings {
+    std::array<std::uint8_t, 6> unit{};
+    int count = 0;
+};
+
+constexpr std::array<Crossings, 27> MakeCrossings() {
+    std::array<Crossings, 27> t{};
+    for (int u = 0; u < 27; ++u)
+        for (int v = 0; v < 27; ++v)
+            if (std::popcount(kOverlap[u][v]) == 3) t[u].unit[t[u].count++] = static_cast<std::uint8_t>(v);
+    return t;
+}
+
+inline constexpr std::array<Crossings, 27> kCrossings = MakeCrossings();
+
+// Locked candidates: every place of a digit in a unit lies where it crosses
+// another, so the other unit's remaining cells lose it.
+bool ApplyLockedCandidates(Propagation& p) {
+    const Board& b = p.board();
+    bool changed = false;
+    for (int u = 0; u < 27; ++u) {
+        for (int digit = 1; digit <= 9; ++digit) {
+            const unsigned places = b.places[u][digit - 1];
+            // One place is a hidden single the singles already follow.
+            if ((b.placed[u] & DigitBit(digit)) != 0 || places == 0 || OneBit(places)) continue;
+            for (int k = 0; k < kCrossings[u].count; ++k) {
+                const int v = kCrossings[u].unit[k];
+                if ((places & ~kOverlap[u][v]) != 0) continue;
+                for (unsigned m = b.places[v][digit - 1] & ~kOverlap[v][u]; m != 0; m &= m - 1) {
+                    p.Eliminate(kUnitCells[v][std::countr_zero(m)], digit);
+                    changed = true;
+                }
+                if (p.Broken()) return true;
+            }
+        }
+    }
+    return changed;
+}
+
+// Naked pairs (two cells of a unit holding the same two digits only: the
+// unit's other cells lose both) and hidden pairs (two digits with the same
+// two places in a unit: those cells lose their other digits).
+bool ApplyPairs(Propagation& p) {
+    const Board& b = p.board();
+    bool changed = false;
+    for (int u = 0; u < 27; ++u) {
+        const auto& cells = kUnitCells[u];
+        for (int i = 0; i < 9; ++i) {
+            const DigitMask pair = b.candidates[cells[i]];
+            if (b.value[cells[i]] != 0 || DigitCount(pair) != 2) continue;
+            for (int j = i + 1; j < 9; ++j) {
+                if (b.candidates[cells[j]] != pair) continue;
+                for (int k = 0; k < 9; ++k) {
+                    if (k == i || k == j) continue;
+                    for (unsigned m = b.candidates[cells[k]] & pair; m != 0; m &= m - 1) {
+                        p.Eliminate(cells[k], FirstDigit(m));
+                        changed = true;
+                    }
+                }
+                if (p.Broken()) return true;
+            }
+        }
+        for (int d1 = 1; d1 <= 9; ++d1) {
+            const unsigned places = b.places[u][d1 - 1];
+            if ((b.placed[u] & DigitBit(d1)) != 0 || std::popcount(places) != 2) continue;
+            for (int d2 = d1 + 1; d2 <= 9; ++d2) {
+                if ((b.placed[u] & DigitBit(d2)) != 0 || b.places[u][d2 - 1] != places) continue;
+                const DigitMask keep = DigitBit(d1) | DigitBit(d2);
+                for (unsigned at = places; at != 0; at &= at - 1) {
+                    const int cell = cells[std::countr_zero(at)];
+                    for (unsigned m = b.candidates[cell] & ~keep; m != 0; m &= m - 1) {
+                        p.Eliminate(cell, FirstDigit(m));
+                        changed = true;
+                    }
+                }
+                if (p.Broken()) return true;
+            }
+        }
+    }
+    return changed;
+}
+
+// Follows assumptions to a given depth and tells whether they break, and if
+// not, what each cell may still hold.
+class Brancher {
+public:
+    explicit Brancher(const Board& base) : base_(base), outer_(base), inner_(base) {}
+
+    bool Follow(int cell, int digit, Depth depth) {
+        outer_.Start(base_);
+        outer_.Place(cell, digit);
+        for (;;) {
+            if (outer_.Run(kUnbounded)) return true;
+            if (depth == Depth::Singles) return false;
+            if (ApplyLockedCandidates(outer_) || ApplyPairs(outer_)) continue;
+            if (depth == Depth::Basic || !TakeOutBreakingCandidates()) return false;
+        }
+    }
+
+    // After a Follow() that did not break: the digits `cell` may still hold.
+    DigitMask Possible(int cell) const {
+        const Board& b = outer_.board();
+        return b.value[cell] != 0 ? DigitBit(b.value[cell]) : b.candidates[cell];
+    }
+
+private:
+    // Inside the branch, assumes each candidate in turn and follows its
+    // singles; one that breaks is false in the branch. True when any went.
+    bool TakeOutBreakingCandidates() {
+        bool changed = false;
+        // Whatever an assumption that holds up places holds up too, being
+        // a weaker assumption; these need no test of their own until the
+        // branch changes.
+        std::array<DigitMask, 81> holds{};
+        for (int cell = 0; cell < 81; ++cell) {
+            for (unsigned m = outer_.board().candidates[cell]; m != 0; m &= m - 1) {
+                const int digit = FirstDigit(m);
+                if (outer_.board().value[cell] != 0 || (outer_.board().candidates[cell] & DigitBit(digit)) == 0 ||
+                    (holds[cell] & DigitBit(digit)) != 0)
+                    continue;
+                inner_.Start(outer_.board());
+                inner_.Place(cell, digit);
+                if (inner_.Run(kUnbounded)) {
+                    outer_.Eliminate(cell, digit);
+                    changed = true;
+                    if (outer_.Run(kUnbounded)) return true;
+                    holds.fill(0);
+                    continue;
+                }
+                const Board& reached = inner_.board();
+                for (int other = 0; other < 81; ++other)
+                    if (reached.value[other] != 0 && outer_.board().value[other] == 0)
+                        holds[other] |= DigitBit(reached.value[other]);
+            }
+        }
+        return changed;
+    }
+
+    const Board& base_;
+    Propagation outer_;
+    Propagation inner_;
+};
+
+std::vector<std::uint8_t> CellsOfMask(int unit, unsigned places) {
+    std::vector<std::uint8_t> cells;
+    for (; places != 0; places &= places - 1) cells.push_back(kUnitCells[unit][std::countr_zero(places)]);
+    return cells;
+}
+
+// Every candidate followed to `depth`. A candidate that breaks is removed at
+// once (the first in cell order). Otherwise the branches are grouped: the
+// digits of one cell, or the places of one digit in a unit, of which one is
+// true; what no surviving branch leaves possible is false. Groups of two
+// branches are tried before groups of three, and so on, as the easier to
+// follow; among equals cells before units.
+bool FindByBranches(const Board& base, Depth depth, TechniqueStep& step) {
+    Brancher brancher(base);
+    // What each cell may hold in the branch of each candidate (cell * 9 +
+    // digit - 1); empty for a candidate of a filled cell.
+    std::vector<std::array<DigitMask, 81>> possible(729);
+    for (int cell = 0; cell < 81; ++cell) {
+        if (base.value[cell] != 0) continue;
+        for (unsigned m = base.candidates[cell]; m != 0; m &= m - 1) {
+            const int digit = FirstDigit(m);
+            if (brancher.Follow(cell, digit, depth)) {
+                step.cells = {static_cast<std::uint8_t>(cell)};
+                step.digits = DigitBit(digit);
+                step.units.clear();
+                step.removed = {{static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(digit)}};
+                return true;
+            }
+            auto& reached = possible[cell * 9 + digit - 1];
+            for (int other = 0; other < 81; ++other) reached[other] = brancher.Possible(other);
+        }
+    }
+    // The candidates no branch of a group keeps.
+    const auto commonRemovals = [&](auto&& branches) {
+        std::array<DigitMask, 81> kept{};
+        branches([&](int cell, int digit) {
+            const auto& reached = possible[cell * 9 + digit - 1];
+            for (int other = 0; other < 81; ++other) kept[other] |= reached[other];
+        });
+        std::vector<Elimination> removed;
+        for (int cell = 0; cell < 81; ++cell)
+            for (unsigned m = base.candidates[cell] & ~kept[cell]; m != 0; m &= m - 1)
+                removed.push_back({static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(FirstDigit(m))});
+        return removed;
+    };
+    for (int size = 2; size <= 9; ++size) {
+        for (int cell = 0; cell < 81; ++cell) {
+            const DigitMask digits = base.candidates[cell];
+            if (base.value[cell] != 0 || DigitCount(digits) != size) continue;
+            std::vector<Elimination> removed = commonRemovals([&](auto&& each) {
+                for (unsigned m = digits; m != 0; m &= m - 1) each(cell, FirstDigit(m));
+            });
+            if (removed.empty()) continue;
+            step.cells = {static_cast<std::uint8_t>(cell)};
+            step.digits = digits;
+            step.units.clear();
+            step.removed = std::move(removed);
+            return true;
+        }
+        for (int unit = 0; unit < 27; ++unit) {
+            for (int digit = 1; digit <= 9; ++digit) {
+                const unsigned places = base.places[unit][digit - 1];
+                if ((base.placed[unit] & DigitBit(digit)) != 0 || std::popcount(places) != size) continue;
+                std::vector<Elimination> removed = commonRemovals([&](auto&& each) {
+                    for (unsigned m = places; m != 0; m &= m - 1) each(kUnitCells[unit][std::countr_zero(m)], digit);
+                });
+                if (removed.empty()) continue;
+                step.cells = CellsOfMask(unit, places);
+                step.digits = DigitBit(digit);
+                step.units = {static_cast<std::uint8_t>(unit)};
+                step.removed = std::move(removed);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool FindForcingChain(const CandidateGrid& grid, TechniqueStep& step) {
-    return FindContradiction(BoardOf(grid), step);
+    const Board base = BoardOf(grid);
+    if (FindContradiction(base, step)) return true;
+    for (const Depth depth : {Depth::Singles, Depth::Basic, Depth::Nested})
+        if (FindByBranches(base, depth, step)) return true;
+    return false;
 }
 
 }  // namespace devyatik

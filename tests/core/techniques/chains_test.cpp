@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "pattern_case.h"
 #include "technique_cases.h"
 #include "techniques.h"
 
@@ -14,16 +15,8 @@ using testing::GridWith;
 using testing::Marks;
 using testing::Removed;
 using testing::Sorted;
+using testing::SparseGrid;
 
-// A grid whose only pencil marks are the given ones: every other cell is
-// empty without candidates, and no chain can pass through it.
-CandidateGrid SparseGrid(std::initializer_list<Marks> marks) {
-    std::array<std::uint8_t, 81> cells{};
-    std::array<DigitMask, 81> candidates{};
-    for (const Marks& m : marks)
-        for (const char c : m.digits) candidates[CellAt(m.cell)] |= DigitBit(c - '0');
-    return CandidateGrid(cells, candidates);
-}
 
 // What is wrong with `step` as an XY-chain, or "" when nothing. Taking the
 // removed digit out of the first cell must push every cell in turn onto the

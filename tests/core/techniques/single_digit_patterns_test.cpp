@@ -5,25 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "pattern_case.h"
 #include "technique_cases.h"
 #include "techniques.h"
 
 namespace devyatik {
 namespace {
 
-using testing::CellName;
-using testing::Describe;
-using testing::EasierTechniqueThatApplies;
-using testing::GridFromMarks;
-using testing::Removed;
-using testing::Sorted;
+using namespace testing;
 
-// Pencil marks of expert puzzles part way through, with no single left, and
-// the puzzle's solution, whose digits no step may remove.
-struct Fixture {
-    std::string_view marks;
-    std::string_view solution;
-};
 
 // 9 goes in row 1 only at 4x1 and 9x1, in row 4 only at 4x4 and 8x4; both
 // cannot be in column 4, so 9x1 or 8x4 holds it and 8x2 and 9x5, which see
@@ -98,29 +88,7 @@ constexpr Fixture kThreePlacesInARowOfAKite{R"(
 =7  =9  26  =5  =4  28  68  =1  =3
 )", "983417562475268931261935478654721389829356147137894625342189756518673294796542813"};
 
-// A step's pattern in one line: "cells | digits | units".
-std::string PatternOf(const TechniqueStep& step) {
-    static constexpr std::array<std::string_view, 3> kUnitKinds{"row", "column", "block"};
-    std::string text;
-    for (const std::uint8_t cell : step.cells) text += (text.empty() ? "" : " ") + CellName(cell);
-    text += " |";
-    for (int digit = 1; digit <= 9; ++digit)
-        if ((step.digits & DigitBit(digit)) != 0) text += " " + std::to_string(digit);
-    text += " |";
-    for (std::size_t i = 0; i < step.units.size(); ++i)
-        text += (i == 0 ? " " : ", ") + std::string(kUnitKinds[step.units[i] / 9]) + " " +
-                std::to_string(step.units[i] % 9 + 1);
-    return text;
-}
 
-struct PatternCase {
-    std::string name;
-    TechniqueFinder find;
-    Deduction technique;
-    Fixture board;
-    std::string pattern;  // empty: the finder must find nothing
-    std::vector<Elimination> removed;
-};
 
 TEST(SingleDigitPatterns, SkyscraperAndKiteFindTheirPatternAndAllItRemoves) {
     const std::vector<PatternCase> cases{
@@ -135,23 +103,7 @@ TEST(SingleDigitPatterns, SkyscraperAndKiteFindTheirPatternAndAllItRemoves) {
         {"a line with three places is no link for a kite", &FindTwoStringKite, Deduction::TwoStringKite,
          kThreePlacesInARowOfAKite, "", {}},
     };
-    for (const PatternCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CandidateGrid grid = GridFromMarks(c.board.marks);
-        TechniqueStep step;
-        const bool found = c.find(grid, step);
-        if (c.pattern.empty()) {
-            EXPECT_FALSE(found) << PatternOf(step) << " removes " << Describe(step.removed);
-            continue;
-        }
-        ASSERT_TRUE(found);
-        EXPECT_EQ(PatternOf(step), c.pattern);
-        EXPECT_EQ(Sorted(step.removed), c.removed) << Describe(Sorted(step.removed));
-        EXPECT_EQ(step.technique, Deduction::None) << "the ladder names the step, not the finder";
-        for (const Elimination e : step.removed)
-            EXPECT_NE(c.board.solution[e.cell] - '0', e.digit) << "removes the solution's " << CellName(e.cell);
-        EXPECT_EQ(EasierTechniqueThatApplies(grid, c.technique), Deduction::None);
-    }
+    ExpectPatterns(cases);
 }
 
 }  // namespace

@@ -5,25 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "pattern_case.h"
 #include "technique_cases.h"
 #include "techniques.h"
 
 namespace devyatik {
 namespace {
 
-using testing::CellName;
-using testing::Describe;
-using testing::EasierTechniqueThatApplies;
-using testing::GridFromMarks;
-using testing::Removed;
-using testing::Sorted;
+using namespace testing;
 
-// Pencil marks of expert puzzles (each with one solution) part way through,
-// with no single left, and the solution, whose digits no step may remove.
-struct Fixture {
-    std::string_view marks;
-    std::string_view solution;
-};
 
 // 9x5, 5x6 and 9x6 hold just 7 and 8, on two rows, two columns and two
 // blocks; 5x5 taking 7 or 8 would let the four swap them, so it is 5.
@@ -126,34 +116,12 @@ constexpr Fixture kOneTrivalueCell{R"(
 =9  =1  =5  =4  =6  =8  =7  23  23
 )", "352947168149826375678351492521793846493682517786514239267135984834279651915468723"};
 
-// A step's pattern in one line: "cells | digits | units".
-std::string PatternOf(const TechniqueStep& step) {
-    static constexpr std::array<std::string_view, 3> kUnitKinds{"row", "column", "block"};
-    std::string text;
-    for (const std::uint8_t cell : step.cells) text += (text.empty() ? "" : " ") + CellName(cell);
-    text += " |";
-    for (int digit = 1; digit <= 9; ++digit)
-        if ((step.digits & DigitBit(digit)) != 0) text += " " + std::to_string(digit);
-    text += " |";
-    for (std::size_t i = 0; i < step.units.size(); ++i)
-        text += (i == 0 ? " " : ", ") + std::string(kUnitKinds[step.units[i] / 9]) + " " +
-                std::to_string(step.units[i] % 9 + 1);
-    return text;
-}
 
-struct UniquenessCase {
-    std::string name;
-    TechniqueFinder find;
-    Deduction technique;
-    Fixture board;
-    std::string pattern;  // empty: the finder must find nothing
-    std::vector<Elimination> removed;
-};
 
 // A unique rectangle lists the corners with just the pair first, then the
 // others, each in reading order.
 TEST(Uniqueness, UniqueRectangleAndBugFindTheirPatternAndAllItRemoves) {
-    const std::vector<UniquenessCase> cases{
+    const std::vector<PatternCase> cases{
         {"unique rectangle, type 1", &FindUniqueRectangle, Deduction::UniqueRectangle, kTypeOne,
          "9x5 5x6 9x6 5x5 | 7 8 |", Removed({"7@5x5", "8@5x5"})},
         {"unique rectangle, type 2", &FindUniqueRectangle, Deduction::UniqueRectangle, kTypeTwo,
@@ -169,23 +137,7 @@ TEST(Uniqueness, UniqueRectangleAndBugFindTheirPatternAndAllItRemoves) {
         {"one cell of three candidates alone is no BUG+1", &FindBugPlusOne, Deduction::BugPlusOne,
          kOneTrivalueCell, "", {}},
     };
-    for (const UniquenessCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CandidateGrid grid = GridFromMarks(c.board.marks);
-        TechniqueStep step;
-        const bool found = c.find(grid, step);
-        if (c.pattern.empty()) {
-            EXPECT_FALSE(found) << PatternOf(step) << " removes " << Describe(step.removed);
-            continue;
-        }
-        ASSERT_TRUE(found);
-        EXPECT_EQ(PatternOf(step), c.pattern);
-        EXPECT_EQ(Sorted(step.removed), c.removed) << Describe(Sorted(step.removed));
-        EXPECT_EQ(step.technique, Deduction::None) << "the ladder names the step, not the finder";
-        for (const Elimination e : step.removed)
-            EXPECT_NE(c.board.solution[e.cell] - '0', e.digit) << "removes the solution's " << CellName(e.cell);
-        EXPECT_EQ(EasierTechniqueThatApplies(grid, c.technique), Deduction::None);
-    }
+    ExpectPatterns(cases);
 }
 
 }  // namespace

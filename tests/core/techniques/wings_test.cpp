@@ -5,25 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "pattern_case.h"
 #include "technique_cases.h"
 #include "techniques.h"
 
 namespace devyatik {
 namespace {
 
-using testing::CellName;
-using testing::Describe;
-using testing::EasierTechniqueThatApplies;
-using testing::GridFromMarks;
-using testing::Removed;
-using testing::Sorted;
+using namespace testing;
 
-// Pencil marks of expert puzzles part way through, with no single left, and
-// the puzzle's solution, whose digits no step may remove.
-struct Fixture {
-    std::string_view marks;
-    std::string_view solution;
-};
 
 // Pivot 5x4 {1,7}, pincers 5x2 {1,9} and 2x4 {7,9}: one pincer is 9, so
 // 2x2, which sees both, is not.
@@ -96,34 +86,12 @@ constexpr Fixture kWeakLink{R"(
 =7  =4  =1  =3  68  =9  =2  =5  68
 )", "254918673317256489689437521176842935423591768598763142935624817862175394741389256"};
 
-// A step's pattern in one line: "cells | digits | units".
-std::string PatternOf(const TechniqueStep& step) {
-    static constexpr std::array<std::string_view, 3> kUnitKinds{"row", "column", "block"};
-    std::string text;
-    for (const std::uint8_t cell : step.cells) text += (text.empty() ? "" : " ") + CellName(cell);
-    text += " |";
-    for (int digit = 1; digit <= 9; ++digit)
-        if ((step.digits & DigitBit(digit)) != 0) text += " " + std::to_string(digit);
-    text += " |";
-    for (std::size_t i = 0; i < step.units.size(); ++i)
-        text += (i == 0 ? " " : ", ") + std::string(kUnitKinds[step.units[i] / 9]) + " " +
-                std::to_string(step.units[i] % 9 + 1);
-    return text;
-}
 
-struct WingCase {
-    std::string name;
-    TechniqueFinder find;
-    Deduction technique;
-    Fixture board;
-    std::string pattern;  // empty: the finder must find nothing
-    std::vector<Elimination> removed;
-};
 
 // Wings list the pivot, then the pincers; a W-Wing its two cells with the
 // link between them.
 TEST(Wings, EachWingFindsItsPatternAndAllItRemoves) {
-    const std::vector<WingCase> cases{
+    const std::vector<PatternCase> cases{
         {"XY-Wing", &FindXYWing, Deduction::XYWing, kXYWing, "5x4 5x2 2x4 | 1 7 9 |", Removed({"9@2x2"})},
         {"XYZ-Wing, only where the pivot is seen too", &FindXYZWing, Deduction::XYZWing, kXYZWing,
          "7x5 7x2 9x5 | 4 5 9 |", Removed({"5@7x6"})},
@@ -131,23 +99,7 @@ TEST(Wings, EachWingFindsItsPatternAndAllItRemoves) {
         {"an XY-Wing needs a pivot of two digits", &FindXYWing, Deduction::XYWing, kPivotOfThree, "", {}},
         {"a W-Wing needs a strong link", &FindWWing, Deduction::WWing, kWeakLink, "", {}},
     };
-    for (const WingCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CandidateGrid grid = GridFromMarks(c.board.marks);
-        TechniqueStep step;
-        const bool found = c.find(grid, step);
-        if (c.pattern.empty()) {
-            EXPECT_FALSE(found) << PatternOf(step) << " removes " << Describe(step.removed);
-            continue;
-        }
-        ASSERT_TRUE(found);
-        EXPECT_EQ(PatternOf(step), c.pattern);
-        EXPECT_EQ(Sorted(step.removed), c.removed) << Describe(Sorted(step.removed));
-        EXPECT_EQ(step.technique, Deduction::None) << "the ladder names the step, not the finder";
-        for (const Elimination e : step.removed)
-            EXPECT_NE(c.board.solution[e.cell] - '0', e.digit) << "removes the solution's " << CellName(e.cell);
-        EXPECT_EQ(EasierTechniqueThatApplies(grid, c.technique), Deduction::None);
-    }
+    ExpectPatterns(cases);
 }
 
 }  // namespace
