@@ -85,14 +85,15 @@ void CheckJson(const std::string& input, const std::string& output, bool check) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const cli::Options options{.json = (data[0] & 1) != 0, .singleMove = (data[0] & 2) != 0};
+    const cli::Options options{
+        .json = (data[0] & 1) != 0, .singleMove = (data[0] & 2) != 0, .singles = (data[0] & 8) != 0};
     const bool check = (data[0] & 4) != 0;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
     MemoryFile out, err;
     FUZZ_CHECK(out.file != nullptr && err.file != nullptr);
     std::istringstream in(input);
     if (check) {
-        cli::CheckRunner runner(options.json, out.file, err.file);
+        cli::CheckRunner runner(options.json, options.singles, out.file, err.file);
         cli::ProcessLines(in, runner);
     } else {
         cli::BoardRunner runner(options, out.file, err.file);

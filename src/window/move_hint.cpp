@@ -51,10 +51,20 @@ std::string FishSentence(const TechniqueStep& s) {
            "), поэтому в других клетках этих линий её нет: " + RemovedWord(s.removed);
 }
 
-// "если бы в клетке 3x4 стояла 5, то …": the assumed mark, the cells it
-// forces one after another, and the contradiction they end in.
+// Forcing chains come in three kinds, told apart by their data: an assumed
+// mark that ends in a contradiction (it is the one mark removed), every
+// digit of one cell (several digits), or every place of one digit in a unit.
 std::string ForcingSentence(const TechniqueStep& s) {
     const std::span<const std::uint8_t> cells(s.cells);
+    const Elimination assumed{cells.front(), static_cast<std::uint8_t>(FirstDigit(s.digits))};
+    const bool contradiction = DigitCount(s.digits) == 1 && s.removed.size() == 1 && s.removed.front() == assumed;
+    if (!contradiction && DigitCount(s.digits) > 1)
+        return TechniqueWord(s.technique) + ": какую цифру (" + DigitsWord(s.digits) + ") ни поставить в клетку " +
+               CellWord(cells.front()) + ", следствия сходятся: " + RemovedWord(s.removed);
+    if (!contradiction && !s.units.empty())
+        return TechniqueWord(s.technique) + ": где бы ни стояла цифра " + DigitsWord(s.digits) + " " +
+               InUnitWord(s.units.front()) + " (клетки " + CellsWord(cells) + "), следствия сходятся: " +
+               RemovedWord(s.removed);
     std::string text = TechniqueWord(s.technique) + ": если бы в клетке " + CellWord(cells.front()) + " стояла " +
                        DigitsWord(s.digits) + ", то ";
     if (cells.size() > 1) text += "пришлось бы заполнить клетки " + CellsWord(cells.subspan(1)) + " и ";

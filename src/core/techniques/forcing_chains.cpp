@@ -9,6 +9,15 @@
 // Of all the candidates that break, the one that breaks after the fewest
 // placements is taken, as the shortest to follow.
 //
+// Where none breaks, the branches are compared. One digit of a cell is
+// true, and one place of a digit in a unit: whatever every branch of such a
+// group removes (or places, which removes the cell's other digits) is
+// proven. Failing that, the branches are followed further, first with
+// locked candidates and pairs as well as singles, then with assumptions
+// nested inside them, each time looking for a contradiction first and for
+// branches that agree after. Only the hardest puzzles get this far; easier
+// ones stop at the first contradiction and never pay for the rest.
+//
 // Only the grid's own pencil marks are used, so nothing is concluded that
 // the marks do not imply.
 #include <array>
@@ -315,12 +324,13 @@ enum class Depth : std::uint8_t {
 using OverlapTable = std::array<std::array<std::uint16_t, 27>, 27>;
 
 constexpr OverlapTable MakeOverlaps() {
+    // Through each cell's own three units: a walk over every pair of cells
+    // is past what a compiler evaluates at compile time.
     OverlapTable t{};
     for (int u = 0; u < 27; ++u)
-        for (int v = 0; v < 27; ++v)
-            for (int i = 0; i < 9; ++i)
-                for (int j = 0; j < 9; ++j)
-                    if (u != v && kUnitCells[u][i] == kUnitCells[v][j]) t[u][v] |= static_cast<std::uint16_t>(1u << i);
+        for (int i = 0; i < 9; ++i)
+            for (const std::uint8_t v : kCellUnits[kUnitCells[u][i]].unit)
+                if (v != u) t[u][v] |= static_cast<std::uint16_t>(1u << i);
     return t;
 }
 
@@ -438,8 +448,8 @@ private:
     // singles; one that breaks is false in the branch. True when any went.
     bool TakeOutBreakingCandidates() {
         bool changed = false;
-        // Whatever an assumption that holds up places holds up too, being
-        // a weaker assumption; these need no test of their own until the
+        // A digit placed by an assumption that holds up holds up too: it
+        // assumes less. Such digits need no test of their own until the
         // branch changes.
         std::array<DigitMask, 81> holds{};
         for (int cell = 0; cell < 81; ++cell) {
@@ -480,7 +490,8 @@ std::vector<std::uint8_t> CellsOfMask(int unit, unsigned places) {
 // Every candidate followed to `depth`. A candidate that breaks is removed at
 // once (the first in cell order). Otherwise the branches are grouped: the
 // digits of one cell, or the places of one digit in a unit, of which one is
-// true; what no surviving branch leaves possible is false. Groups of two
+// true; what no branch leaves possible is false (every branch holds up by
+// then, or its contradiction would have been the step). Groups of two
 // branches are tried before groups of three, and so on, as the easier to
 // follow; among equals cells before units.
 bool FindByBranches(const Board& base, Depth depth, TechniqueStep& step) {

@@ -123,8 +123,8 @@ TEST(DeepSearch, EveryMoveIsTheSolutionsOnEasierAndGeneratedPuzzles) {
     }
 }
 
-// Puzzles published as the hardest known: every one is finished and every
-// move right; the moves left to the solution are counted, not forbidden.
+// Puzzles published as the hardest known: every one is finished by logic,
+// the last of them by forcing chains, and every move is right.
 TEST(DeepSearch, FinishesTheHardestPublishedPuzzles) {
     const std::vector<std::pair<std::string, std::string>> puzzles = {
         {"escargot", "100007090030020008009600500005300900010080002600004000300000010040000007007000300"},
@@ -136,6 +136,7 @@ TEST(DeepSearch, FinishesTheHardestPublishedPuzzles) {
         const Playthrough p = PlayToTheEnd(testing::FromText(text));
         ASSERT_EQ(p.fault, "") << name;
         EXPECT_TRUE(p.solved) << name;
+        EXPECT_EQ(p.bySolution, 0) << name;
         std::cout << name << ": " << p.moves << " moves, " << p.deepMoves << " past the seven, " << p.bySolution
                   << " from the solution\n";
     }

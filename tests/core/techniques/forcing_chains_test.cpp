@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pattern_case.h"
 #include "technique_cases.h"
 #include "techniques.h"
 
@@ -67,6 +68,86 @@ TEST(ForcingChains, RemovesTheCandidateWhoseAssumptionBreaks) {
             EXPECT_EQ(testing::EasierTechniqueThatApplies(c.grid, Deduction::ForcingChain), Deduction::None);
         }
     }
+}
+
+// Easter Monster part way through: no assumption breaks by its singles,
+// and no cell's or unit's branches agree; 3 in 7x1 breaks once locked
+// candidates and pairs are followed too, and with either alone it does not.
+constexpr testing::Fixture kEasterMonsterLater{R"(
+=1     =7     458    356    3689   568    3489   369    =2
+238    =9     38     =4     1268   =7     18     =5     368
+3458   248    =6     1235   12389  1258   =7     139    3489
+468    =5     1478   =9     1246   =3     128    1267   678
+234689 12468  13489  126    =7     1246   3589   12369  3589
+2369   126    1379   =8     =5     126    239    =4     379
+=7     148    14589  1235   12348  12458  =6     239    3459
+456    =3     145    12567  1246   =9     245    =8     457
+45689  468    =2     3567   3468   4568   3459   379    =1
+)", "174385962293467158586192734451923876928674315367851249719548623635219487842736591"};
+
+// Inkala after its first two steps (3 out of 4x1, 9 out of 7x1) and with 1
+// out of 5x2 and 8 out of 4x3, neither the solution's: no assumption
+// breaks and no cell of two or three digits gives anything; wherever 8
+// goes in row 9 (4x9, 5x9, 6x9), 4x9 loses 7. The five digits of 6x9 prove
+// the same, but three branches come before five.
+constexpr testing::Fixture kInkalaNarrowed{R"(
+=8      1246    24569   247     12357   1234    1356    4579    1345679
+12459   124     =3      =6      2578    1248    1589    45789   14579
+1456    =7      456     34      =9      1348    =2      458     13456
+123469  =5      2469    2389    2368    =7      1689    2489    12469
+12369   12368   269     2389    =4      =5      =7      289     1269
+24679   2468    24679   =1      268     2689    5689    =3      24569
+23457   234     =1      23479   237     2349    359     =6      =8
+23467   2346    =8      =5      2367    23469   39      =1      2379
+23567   =9      2567    2378    123678  12368   =4      257     2357
+)", "812753649943682175675491283154237896369845721287169534521974368438526917796318452"};
+
+// Golden Nugget part way through: no assumption breaks, but whichever of
+// 1, 2, 4 and 7 goes in 7x1, its singles take 3 out of 9x7.
+constexpr testing::Fixture kGoldenNugget{R"(
+57     156    17     268    2467   4678   1247   =3     =9
+2789   489    24     369    367    =1     247    67     =5
+2679   1469   =3     269    =5     4679   =8     12467  1247
+235    345    =8     135    =9     357    123457 1247   =6
+3569   =7     456    13568  136    =2     13459  1489   1348
+=1     3569   256    =4     367    35678  23579  2789   2378
+367    136    =9     1236   =8     346    12347  =5     12347
+3578   =2     157    1359   134    3459   =6     14789  13478
+=4     13568  156    =7     1236   3569   1239   1289   1238
+)", "751846239892371465643259871238197546974562318165438927319684752527913684486725193"};
+
+// Easter Monster's own marks: neither singles nor locked candidates and
+// pairs break an assumption or agree across a cell or a unit; 8 in 2x1
+// breaks once, inside it, every candidate whose own singles break is taken
+// out too.
+constexpr testing::Fixture kEasterMonster{R"(
+=1     478    34578  3567   3689   5678   3489   369    =2
+238    =9     378    =4     12368  12678  138    =5     368
+23458  248    =6     1235   12389  1258   =7     139    3489
+2468   =5     1478   =9     1246   =3     128    1267   678
+234689 12468  13489  126    =7     1246   123589 12369  35689
+2369   1267   1379   =8     =5     126    1239   =4     3679
+=7     148    14589  1235   12348  12458  =6     239    3459
+456    =3     145    12567  1246   =9     245    =8     457
+45689  468    =2     3567   3468   45678  3459   379    =1
+)", "174385962293467158586192734451923876928674315367851249719548623635219487842736591"};
+
+// Where no assumption breaks by its singles, every candidate is followed to
+// the end and the branches compared: those of one cell's digits, then those
+// of one digit's places in a unit; then the same with locked candidates and
+// pairs followed as well, then with nested assumptions. A cell or unit names
+// its branches; a contradiction found deeper names just the assumption.
+TEST(ForcingChains, ComparesBranchesWhereNoSingleAssumptionBreaks) {
+    testing::ExpectPatterns({
+        {"cell: each digit of 7x1 takes 3 out of 9x7", &FindForcingChain, Deduction::ForcingChain, kGoldenNugget,
+         "7x1 | 1 2 4 7 |", Removed({"3@9x7"})},
+        {"unit: each place of 8 in row 9 takes 7 out of 4x9", &FindForcingChain, Deduction::ForcingChain,
+         kInkalaNarrowed, "4x9 5x9 6x9 | 8 | row 9", Removed({"7@4x9"})},
+        {"contradiction through locked candidates and pairs", &FindForcingChain, Deduction::ForcingChain,
+         kEasterMonsterLater, "7x1 | 3 |", Removed({"3@7x1"})},
+        {"contradiction through nested assumptions", &FindForcingChain, Deduction::ForcingChain, kEasterMonster,
+         "2x1 | 8 |", Removed({"8@2x1"})},
+    });
 }
 
 TEST(ForcingChains, FindsNothingWhereNoAssumptionBreaks) {

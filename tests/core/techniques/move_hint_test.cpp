@@ -55,6 +55,14 @@ TEST(MoveHint, EachStepInWords) {
          {Deduction::ForcingChain, {C("3x4"), C("3x7"), C("6x7")}, DigitBit(5), {Block(8)}, {{C("3x4"), 5}}},
          "Цепочка следствий: если бы в клетке 3x4 стояла 5, то пришлось бы заполнить клетки 3x7 и 6x7 и возникло бы "
          "противоречие (в квадрате 8 одной цифре не осталось места); значит, убрана 5 из клетки 3x4"},
+        {"forcing_chain_over_a_cells_digits",
+         {Deduction::ForcingChain, {C("7x1")}, DigitBit(1) | DigitBit(2) | DigitBit(4), {}, {{C("9x7"), 3}}},
+         "Цепочка следствий: какую цифру (1, 2 и 4) ни поставить в клетку 7x1, следствия сходятся: убрана 3 из "
+         "клетки 9x7"},
+        {"forcing_chain_over_a_digits_places",
+         {Deduction::ForcingChain, {C("4x9"), C("5x9")}, DigitBit(8), {Row(9)}, {{C("4x9"), 7}}},
+         "Цепочка следствий: где бы ни стояла цифра 8 в строке 9 (клетки 4x9 и 5x9), следствия сходятся: убрана 7 "
+         "из клетки 4x9"},
         {"a_pattern_without_words_of_its_own",
          {Deduction::Skyscraper, {C("1x1"), C("1x5"), C("7x5"), C("8x1")}, DigitBit(4), {}, {{C("8x2"), 4}}},
          "Небоскрёб по цифре 4 через клетки 1x1, 1x5, 7x5 и 8x1: убрана 4 из клетки 8x2"},
