@@ -59,7 +59,10 @@ board_place() {
         "ksudoku 640x520") echo "173 92 4000" ;;
         "ksudoku 800x600") echo "217 96 4800" ;;
         "ksudoku 560x450") echo "160 84 3400" ;;
+        # The opening sizes where more fonts and desktop packages are installed.
+        "ksudoku 499x275") echo "210 80 1589" ;;
         "solo 481x506") echo "23 48 4800" ;;
+        "solo 481x508") echo "24 51 4800" ;;
         "solo 700x740") echo "38 69 6900" ;;
         *) fail "no measured board place for $1 at $2" ;;
     esac
