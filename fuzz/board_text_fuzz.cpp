@@ -74,6 +74,9 @@ void CheckMoves(THelper& helper) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     THelper helper;
+    // The text forms are the subject here; the search past the seven has a
+    // target of its own (deep_search_fuzz.cpp) and would take most of the time.
+    helper.SetMoveSearch(THelper::MoveSearch::Singles);
     helper.SetCells(kPrevious);
     CheckLoad(std::string_view(reinterpret_cast<const char*>(data), size), helper);
     CheckMoves(helper);

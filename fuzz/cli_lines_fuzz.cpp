@@ -14,6 +14,7 @@
 #include "board_line.h"
 #include "board_runner.h"
 #include "check_runner.h"
+#include "deduction.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -46,7 +47,8 @@ void CheckSolveJson(const rapidjson::Document& d) {
     FUZZ_CHECK(d["solved"].IsBool());
 }
 
-void CheckCheckJson(const rapidjson::Document& d) {
+// Past the seven, "by" names every technique too, and "hardest" is given.
+void CheckCheckJson(const rapidjson::Document& d, bool singles) {
     FUZZ_CHECK(d.HasMember("conflicts") && d["conflicts"].IsArray());
     FUZZ_CHECK(d.HasMember("solutions") && d["solutions"].IsString());
     const std::string solutions = d["solutions"].GetString();
@@ -54,14 +56,16 @@ void CheckCheckJson(const rapidjson::Document& d) {
     FUZZ_CHECK(d["conflicts"].Empty() || solutions == "none");
     FUZZ_CHECK(d.HasMember("deductions") && d["deductions"].IsObject());
     const auto& deductions = d["deductions"];
-    FUZZ_CHECK(deductions["by"].IsObject() && deductions["by"].MemberCount() == 7);
+    const std::size_t named = singles ? kSearchOrder.size() : kDeductionCount - 1;
+    FUZZ_CHECK(deductions["by"].IsObject() && deductions["by"].MemberCount() == named);
+    FUZZ_CHECK(deductions.HasMember("hardest") == !singles);
     int moves = 0;
     for (const auto& m : deductions["by"].GetObject()) moves += m.value.GetInt();
     FUZZ_CHECK(deductions["moves"].GetInt() == moves);
     FUZZ_CHECK(!deductions["solved"].GetBool() || deductions["left"].GetInt() == 0);
 }
 
-void CheckJson(const std::string& input, const std::string& output, bool check) {
+void CheckJson(const std::string& input, const std::string& output, bool check, bool singles) {
     std::istringstream lines(output);
     std::size_t count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
@@ -72,7 +76,7 @@ void CheckJson(const std::string& input, const std::string& output, bool check) 
         if (d.HasMember("error")) {
             FUZZ_CHECK(d["error"].IsString() && !d.HasMember("moves") && !d.HasMember("solutions"));
         } else if (check) {
-            CheckCheckJson(d);
+            CheckCheckJson(d, singles);
         } else {
             CheckSolveJson(d);
         }
@@ -99,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cli::BoardRunner runner(options, out.file, err.file);
         cli::ProcessLines(in, runner);
     }
-    if (options.json) CheckJson(input, out.Text(), check);
+    if (options.json) CheckJson(input, out.Text(), check, options.singles);
     return 0;
 }
