@@ -188,8 +188,35 @@ void TfrmMain::AddMove(std::string_view text, std::string_view hint) {
 void TfrmMain::SelectAutomaticLevel(int index) { cmbAutomaticLevel->setCurrentIndex(index); }
 
 // In the title, so that the line needs no room of its own in the window.
+namespace {
+
+// Words broken into lines of at most `width` characters (a longer word
+// stands alone).
+QString WrappedToWidth(const QString& text, int width) {
+    QString wrapped, line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            wrapped += line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return wrapped + line;
+}
+
+}  // namespace
+
+// In the title, so that the line needs no room of its own in the window. A
+// window this narrow shows only the start of a long title, so the line also
+// stands for a while over the window's own grid, wrapped to its width: never
+// beside it, where the game's board may lie and be copied.
 void TfrmMain::ShowStatus(std::string_view text) {
     setWindowTitle(text.empty() ? FromUtf8(kWindowTitle) : FromUtf8(kWindowTitle) + QStringLiteral(" — ") + FromUtf8(text));
+    if (text.empty() || !isVisible()) return;
+    constexpr int kStatusShownMs = 10000;
+    constexpr int kCharactersALine = 30;  // about the window's width in the tooltip's face
+    QToolTip::showText(mapToGlobal(QPoint(8, btn3->geometry().bottom() + 8)),
+                       WrappedToWidth(FromUtf8(text), kCharactersALine), this, QRect(), kStatusShownMs);
 }
 
 // The click into the game took the keyboard with it, and on some desktops

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <vector>
@@ -351,6 +352,7 @@ private slots:
     void deepMovesAreExplainedAndNoMoveSaysWhy() {
         RecordingDesktop desktop;
         TfrmMain w(desktop);
+        w.show();
         // An expert puzzle where the seven deductions have nothing left.
         LoadThroughInputBox(w, QStringLiteral("3200070500146520376753891420000000032000040007000000015302010601000653204628"
                                               "93715"));
@@ -384,6 +386,11 @@ private slots:
             for (int i = 0; i < 81 && w.windowTitle() == QStringLiteral("Девятик"); ++i) w.btn3->click();
             QVERIFY2(w.windowTitle().startsWith(title), qPrintable(w.windowTitle()));
             QVERIFY(!boxShown);
+            // The title is cut short in a window this narrow: the whole line
+            // stands by the button as well.
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QStringLiteral("Девятик — ") + QToolTip::text().replace(u'\n', u' '), w.windowTitle());
+            for (const QString& line : QToolTip::text().split(u'\n')) QVERIFY2(line.size() <= 30, qPrintable(line));
             // The watch for a box that never came must not answer the next one.
             delete pendingAnswers.back().data();
             pendingAnswers.pop_back();
