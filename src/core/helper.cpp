@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "board_finder.h"
-#include "solution_count.h"
 #include "move_plan.h"
 #include "text.h"
 #include "units.h"
@@ -206,8 +205,7 @@ void THelper::CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameB
 }
 
 void THelper::Run() {
-    FDeepMove.steps.clear();
-    FDeepMove.by = Deduction::None;
+    FDeepMove = {};
     FNoMove.Reason = NoMoveReason::None;
     FMoveProblem.reset();
     FFollowedGame = false;

@@ -9,22 +9,6 @@
 namespace devyatik {
 namespace {
 
-// "в строках 2 и 7", "в столбцах 1, 4 и 8"
-std::string InUnitsWord(std::span<const std::uint8_t> units) {
-    if (units.size() == 1) return InUnitWord(units.front());
-    std::string numbers;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        if (i > 0) numbers += i + 1 == units.size() ? " и " : ", ";
-        numbers += std::to_string(units[i] % 9 + 1);
-    }
-    switch (static_cast<UnitKind>(units.front() / 9)) {
-        case UnitKind::Row: return "в строках " + numbers;
-        case UnitKind::Column: return "в столбцах " + numbers;
-        case UnitKind::Block: break;
-    }
-    return "в квадратах " + numbers;
-}
-
 std::string LockedSentence(const TechniqueStep& s) {
     return TechniqueWord(s.technique) + ": " + InUnitWord(s.units[0]) + " цифра " + DigitsWord(s.digits) +
            " может стоять только в клетках " + CellsWord(s.cells) + ", а они все " + InUnitWord(s.units[1]) +

@@ -1,6 +1,7 @@
 #include "step_words.h"
 
 #include <map>
+#include <string_view>
 
 #include "move_text.h"
 
@@ -15,6 +16,20 @@ std::string ListWord(const std::vector<std::string>& items) {
         text += items[i];
     }
     return text;
+}
+
+// How a row, a column and a block are named: "в строке 4", "строки 4", "в строках 2 и 7".
+struct UnitForms {
+    std::string_view in, of, inMany;
+};
+
+const UnitForms& UnitWords(int unit) {
+    static constexpr UnitForms kForms[] = {
+        {"в строке ", "строки ", "в строках "},
+        {"в столбце ", "столбца ", "в столбцах "},
+        {"в квадрате ", "квадрата ", "в квадратах "},
+    };
+    return kForms[unit / 9];
 }
 
 }  // namespace
@@ -33,24 +48,15 @@ std::string CellsWord(std::span<const std::uint8_t> cells) {
     return ListWord(items);
 }
 
-std::string InUnitWord(int unit) {
-    const std::string n = std::to_string(unit % 9 + 1);
-    switch (static_cast<UnitKind>(unit / 9)) {
-        case UnitKind::Row: return "в строке " + n;
-        case UnitKind::Column: return "в столбце " + n;
-        case UnitKind::Block: break;
-    }
-    return "в квадрате " + n;
-}
+std::string InUnitWord(int unit) { return std::string(UnitWords(unit).in) + std::to_string(unit % 9 + 1); }
 
-std::string OfUnitWord(int unit) {
-    const std::string n = std::to_string(unit % 9 + 1);
-    switch (static_cast<UnitKind>(unit / 9)) {
-        case UnitKind::Row: return "строки " + n;
-        case UnitKind::Column: return "столбца " + n;
-        case UnitKind::Block: break;
-    }
-    return "квадрата " + n;
+std::string OfUnitWord(int unit) { return std::string(UnitWords(unit).of) + std::to_string(unit % 9 + 1); }
+
+std::string InUnitsWord(std::span<const std::uint8_t> units) {
+    if (units.size() == 1) return InUnitWord(units.front());
+    std::vector<std::string> numbers;
+    for (const std::uint8_t unit : units) numbers.push_back(std::to_string(unit % 9 + 1));
+    return std::string(UnitWords(units.front()).inMany) + ListWord(numbers);
 }
 
 std::string RemovedWord(const std::vector<Elimination>& removed) {

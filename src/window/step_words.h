@@ -21,6 +21,8 @@ std::string CellsWord(std::span<const std::uint8_t> cells);
 std::string InUnitWord(int unit);
 // "строки 4", "столбца 2", "квадрата 5"
 std::string OfUnitWord(int unit);
+// "в строках 2 и 7", "в столбцах 1, 4 и 8" (units of one kind); one unit as InUnitWord
+std::string InUnitsWord(std::span<const std::uint8_t> units);
 // "убрана 3 из клетки 5x4", "убраны: 3 из клеток 5x4 и 6x4; 7 из клетки 5x4"
 std::string RemovedWord(const std::vector<Elimination>& removed);
 // The technique's name for a player: "Скрытая пара", "X-Wing", …

@@ -34,6 +34,15 @@ unsigned CandidateGrid::PlacesIn(int unit, int digit) const {
     return places;
 }
 
+UnitPlaces CandidateGrid::PlacesOfAll() const {
+    UnitPlaces places{};
+    for (int u = 0; u < 27; ++u)
+        for (int i = 0; i < 9; ++i)
+            for (unsigned m = candidates_[kUnitCells[u][i]]; m != 0; m &= m - 1)
+                places[u][std::countr_zero(m)] |= static_cast<std::uint16_t>(1u << i);
+    return places;
+}
+
 CellSet CandidateGrid::CellsWith(int digit) const {
     CellSet set;
     for (int cell = 0; cell < 81; ++cell)

@@ -15,6 +15,22 @@ constexpr DigitMask DigitBit(int digit) { return static_cast<DigitMask>(1u << (d
 constexpr int DigitCount(unsigned mask) { return std::popcount(mask); }
 // The digit of a mask's lowest bit.
 constexpr int FirstDigit(unsigned mask) { return std::countr_zero(mask) + 1; }
+// Exactly one or two bits, without std::popcount: that is a library call on
+// the baseline x86-64 target, and these tests run in the searches' inner loops.
+constexpr bool OneBit(unsigned mask) { return mask != 0 && (mask & (mask - 1)) == 0; }
+constexpr bool TwoBits(unsigned mask) { return mask != 0 && OneBit(mask & (mask - 1)); }
+
+// The first and the last cell of a unit's places mask (bit i for the unit's
+// i-th cell): for a mask of two bits, the two places one of which holds the digit.
+constexpr std::array<int, 2> EndsOf(int unit, unsigned places) {
+    return {kUnitCells[unit][std::countr_zero(places)], kUnitCells[unit][31 - std::countl_zero(places)]};
+}
+
+constexpr bool SeesEachOther(int a, int b) {
+    const auto& ua = kCellUnits[a].unit;
+    const auto& ub = kCellUnits[b].unit;
+    return a != b && (ua[0] == ub[0] || ua[1] == ub[1] || ua[2] == ub[2]);
+}
 
 // The 20 cells that share a row, column or block with each cell.
 using PeerTable = std::array<std::array<std::uint8_t, 20>, 81>;
@@ -23,23 +39,13 @@ constexpr PeerTable MakePeerTable() {
     PeerTable t{};
     for (int cell = 0; cell < 81; ++cell) {
         int n = 0;
-        for (int other = 0; other < 81; ++other) {
-            const auto& a = kCellUnits[cell].unit;
-            const auto& b = kCellUnits[other].unit;
-            if (other != cell && (a[0] == b[0] || a[1] == b[1] || a[2] == b[2]))
-                t[cell][n++] = static_cast<std::uint8_t>(other);
-        }
+        for (int other = 0; other < 81; ++other)
+            if (SeesEachOther(cell, other)) t[cell][n++] = static_cast<std::uint8_t>(other);
     }
     return t;
 }
 
 inline constexpr PeerTable kPeerTable = MakePeerTable();
-
-constexpr bool SeesEachOther(int a, int b) {
-    const auto& ua = kCellUnits[a].unit;
-    const auto& ub = kCellUnits[b].unit;
-    return a != b && (ua[0] == ub[0] || ua[1] == ub[1] || ua[2] == ub[2]);
-}
 
 // A set of cells as 81 bits, for the "cells that see all of these" questions
 // the techniques ask.
@@ -76,6 +82,20 @@ constexpr std::array<CellSet, 81> MakePeerSets() {
 
 inline constexpr std::array<CellSet, 81> kPeerSets = MakePeerSets();
 
+constexpr std::array<CellSet, 27> MakeUnitSets() {
+    std::array<CellSet, 27> t{};
+    for (int unit = 0; unit < 27; ++unit)
+        for (const std::uint8_t cell : kUnitCells[unit]) t[unit].Add(cell);
+    return t;
+}
+
+// Each unit's cells as a set.
+inline constexpr std::array<CellSet, 27> kUnitSets = MakeUnitSets();
+
+// For every unit and digit, the unit's places for the digit (bit i for the
+// unit's i-th cell); indexed [unit][digit - 1].
+using UnitPlaces = std::array<std::array<std::uint16_t, 9>, 27>;
+
 // The pencil marks of a board: for every empty cell the digits it may still
 // take, for every filled cell its digit and no candidates. Every technique
 // reads this one grid; the ladder removes what a step eliminates.
@@ -105,6 +125,8 @@ public:
     // Where a digit can go in a unit: bit i for the unit's i-th cell in
     // kUnitCells order.
     unsigned PlacesIn(int unit, int digit) const;
+    // The same for every unit and digit, in one pass over the grid.
+    UnitPlaces PlacesOfAll() const;
     // The cells that can still take a digit.
     CellSet CellsWith(int digit) const;
     // The empty cells that see every cell of `cells` and can take `digit`.

@@ -95,13 +95,6 @@ std::vector<int> NodesTo(int state, const Parents& parent) {
     return nodes;
 }
 
-// Whether a mask has exactly two bits, without std::popcount (a library
-// call on the baseline x86-64 target) in the searches' inner loops.
-constexpr bool TwoBits(unsigned mask) {
-    const unsigned rest = mask & (mask - 1);
-    return rest != 0 && (rest & (rest - 1)) == 0;
-}
-
 // XY-chains: state (cell, digit) = NodeOf, meaning the chain makes the cell
 // take the digit. Three cells at least: two are a naked pair.
 constexpr int kShortestXYChain = 3;
@@ -170,15 +163,12 @@ StrongLinks StrongLinksOf(const CandidateGrid& grid) {
         link(NodeOf(cell, low), NodeOf(cell, high));
         link(NodeOf(cell, high), NodeOf(cell, low));
     }
+    const UnitPlaces placesOf = grid.PlacesOfAll();
     for (int u = 0; u < 27; ++u) {
-        std::array<unsigned, 9> placesOf{};
-        for (int i = 0; i < 9; ++i)
-            for (unsigned m = grid.Candidates(kUnitCells[u][i]); m != 0; m &= m - 1) placesOf[std::countr_zero(m)] |= 1u << i;
         for (int digit = 1; digit <= 9; ++digit) {
-            const unsigned places = placesOf[digit - 1];
+            const unsigned places = placesOf[u][digit - 1];
             if (!TwoBits(places)) continue;
-            const int a = kUnitCells[u][std::countr_zero(places)];
-            const int b = kUnitCells[u][31 - std::countl_zero(places)];
+            const auto [a, b] = EndsOf(u, places);
             link(NodeOf(a, digit), NodeOf(b, digit));
             link(NodeOf(b, digit), NodeOf(a, digit));
         }

@@ -22,26 +22,6 @@ namespace {
 
 using CellList = std::vector<std::uint8_t>;
 
-// Whether a mask has exactly two bits, without std::popcount (a library
-// call on the baseline x86-64 target).
-constexpr bool TwoBits(unsigned mask) {
-    const unsigned rest = mask & (mask - 1);
-    return rest != 0 && (rest & (rest - 1)) == 0;
-}
-
-// For every unit and digit, the unit's positions that can take the digit
-// (bit i for the unit's i-th cell), all digits in one pass over the grid.
-using UnitPlaces = std::array<std::array<std::uint16_t, 9>, 27>;
-
-UnitPlaces PlacesOfAll(const CandidateGrid& grid) {
-    UnitPlaces places{};
-    for (int u = 0; u < 27; ++u)
-        for (int i = 0; i < 9; ++i)
-            for (unsigned m = grid.Candidates(kUnitCells[u][i]); m != 0; m &= m - 1)
-                places[u][std::countr_zero(m)] |= static_cast<std::uint16_t>(1u << i);
-    return places;
-}
-
 // The strong links of one digit: for each cell, the cells it forms a
 // conjugate pair with and the unit of that pair, rows before columns before
 // blocks. Two cells can share two units (a row and a block); each counts
@@ -57,8 +37,7 @@ StrongLinks StrongLinksOf(const UnitPlaces& placesOf, int digit) {
     for (int u = 0; u < 27; ++u) {
         const unsigned places = placesOf[u][digit - 1];
         if (!TwoBits(places)) continue;
-        const int a = kUnitCells[u][std::countr_zero(places)];
-        const int b = kUnitCells[u][31 - std::countl_zero(places)];
+        const auto [a, b] = EndsOf(u, places);
         for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
             const int k = links.count[from]++;
             links.other[from][k] = static_cast<std::uint8_t>(to);
@@ -193,7 +172,7 @@ bool ShortestChainFrom(const CandidateGrid& grid, int digit, int start, const St
 }  // namespace
 
 bool FindSimpleColouring(const CandidateGrid& grid, TechniqueStep& step) {
-    const UnitPlaces places = PlacesOfAll(grid);
+    const UnitPlaces places = grid.PlacesOfAll();
     for (int digit = 1; digit <= 9; ++digit) {
         const StrongLinks links = StrongLinksOf(places, digit);
         std::array<std::int8_t, 81> colourOf;
@@ -214,7 +193,7 @@ bool FindXChain(const CandidateGrid& grid, TechniqueStep& step) {
     int bestDigit = 0;
     constexpr int kNoChain = 1 << 20;
     best.length = kNoChain;
-    const UnitPlaces places = PlacesOfAll(grid);
+    const UnitPlaces places = grid.PlacesOfAll();
     for (int digit = 1; digit <= 9; ++digit) {
         const StrongLinks links = StrongLinksOf(places, digit);
         const CellSet withDigit = grid.CellsWith(digit);

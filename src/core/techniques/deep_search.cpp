@@ -47,12 +47,13 @@ int NarrowestCell(const CandidateGrid& grid) {
 SinglePlacement FindSingle(const CandidateGrid& grid) {
     // Blocks first, as the seven try them, then rows and columns.
     constexpr std::array<UnitKind, 3> kUnitOrder{UnitKind::Block, UnitKind::Row, UnitKind::Column};
+    const UnitPlaces placesOf = grid.PlacesOfAll();
     for (const UnitKind kind : kUnitOrder) {
         for (int n = 0; n < 9; ++n) {
             const int unit = UnitId(kind, n);
             for (int digit = 1; digit <= 9; ++digit) {
-                const unsigned places = grid.PlacesIn(unit, digit);
-                if (places == 0 || (places & (places - 1)) != 0) continue;
+                const unsigned places = placesOf[unit][digit - 1];
+                if (!OneBit(places)) continue;
                 return {kUnitCells[unit][std::countr_zero(places)], digit, KindOfUnit(unit), unit};
             }
         }

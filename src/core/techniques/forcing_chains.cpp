@@ -57,10 +57,6 @@ Board BoardOf(const CandidateGrid& grid) {
     return board;
 }
 
-// Whether a mask has exactly one bit; std::popcount is a library call on
-// the baseline x86-64 target, and this test runs for every removal.
-constexpr bool OneBit(unsigned mask) { return mask != 0 && (mask & (mask - 1)) == 0; }
-
 enum class Reason : std::uint8_t { Assumed, NakedSingle, HiddenSingle };
 
 struct Placement {

@@ -13,12 +13,6 @@ CellSet PlacesOf(const CandidateGrid& grid, int unit, int digit) {
     return cells;
 }
 
-CellSet CellsOf(int unit) {
-    CellSet cells;
-    for (const std::uint8_t cell : kUnitCells[unit]) cells.Add(cell);
-    return cells;
-}
-
 // The unit of `kind` that holds all of `cells`, or -1.
 int SharedUnit(CellSet cells, int kind) {
     int shared = -1;
@@ -44,7 +38,7 @@ bool FindLocked(const CandidateGrid& grid, UnitKind fromKind, std::initializer_l
                 const int into = SharedUnit(places, static_cast<int>(intoKind));
                 if (into < 0) continue;
                 TechniqueStep found;
-                RemoveFrom(grid, CellsOf(into).Without(CellsOf(from)), digit, found);
+                RemoveFrom(grid, kUnitSets[into].Without(kUnitSets[from]), digit, found);
                 if (found.removed.empty()) continue;
                 places.ForEach([&](int cell) { found.cells.push_back(static_cast<std::uint8_t>(cell)); });
                 found.digits = DigitBit(digit);

@@ -18,8 +18,8 @@ using Link = std::array<int, 2>;
 // them must hold it.
 std::optional<Link> StrongLinkIn(const CandidateGrid& grid, int unit, int digit) {
     const unsigned places = grid.PlacesIn(unit, digit);
-    if (DigitCount(places) != 2) return std::nullopt;
-    return Link{kUnitCells[unit][std::countr_zero(places)], kUnitCells[unit][31 - std::countl_zero(places)]};
+    if (!TwoBits(places)) return std::nullopt;
+    return EndsOf(unit, places);
 }
 
 // The pattern `end1 = joint1 - joint2 = end2` (strong, weak, strong): the

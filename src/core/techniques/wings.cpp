@@ -94,9 +94,8 @@ bool FindWWing(const CandidateGrid& grid, TechniqueStep& step) {
                 const int y = FirstDigit(xy & ~DigitBit(x));
                 for (int unit = 0; unit < 27; ++unit) {
                     const unsigned places = grid.PlacesIn(unit, x);
-                    if (DigitCount(places) != 2) continue;
-                    int c = kUnitCells[unit][std::countr_zero(places)];
-                    int d = kUnitCells[unit][31 - std::countl_zero(places)];
+                    if (!TwoBits(places)) continue;
+                    auto [c, d] = EndsOf(unit, places);
                     if (!(SeesEachOther(c, a) && SeesEachOther(d, b))) std::swap(c, d);
                     if (!(SeesEachOther(c, a) && SeesEachOther(d, b))) continue;
                     if (TakeWing(grid, {a, c, d, b}, CellsOf({a, b}), xy, y, {static_cast<std::uint8_t>(unit)}, step)) return true;
