@@ -40,11 +40,8 @@ void WindowCommands::LoadBoard() {
         } catch (const ConversionError& e) {
             // The cells before the bad character stay on the board, and the
             // next move comes from them: after the message the grid shows
-            // them, and the old board's moves go.
+            // them, and the old board's moves go, as after a good load.
             View_.ShowMessage(MessageKind::Error, e.Message());
-            RefreshMap();
-            View_.ClearMoves();
-            return;
         }
         RefreshMap();
         View_.ClearMoves();
