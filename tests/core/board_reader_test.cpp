@@ -6,12 +6,12 @@
 #include <random>
 
 #include "board_reader.h"
-#include "reader/cell_glyph.h"
-#include "reader/digit_naming.h"
-#include "reader/glyph_groups.h"
-#include "reader/glyph_shape.h"
-#include "reader/grid_finder.h"
-#include "reader/picture.h"
+#include "cell_glyph.h"
+#include "digit_naming.h"
+#include "glyph_groups.h"
+#include "glyph_shape.h"
+#include "grid_finder.h"
+#include "picture.h"
 
 using namespace devyatik;
 using namespace devyatik::reader;

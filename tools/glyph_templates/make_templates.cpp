@@ -15,10 +15,10 @@
 #include <cstdio>
 
 #include "draw_capture.h"
-#include "reader/cell_glyph.h"
-#include "reader/glyph_shape.h"
-#include "reader/grid_finder.h"
-#include "reader/picture.h"
+#include "cell_glyph.h"
+#include "glyph_shape.h"
+#include "grid_finder.h"
+#include "picture.h"
 
 namespace {
 

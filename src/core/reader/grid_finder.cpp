@@ -102,7 +102,7 @@ int BestOffset(const std::vector<int>& profile) {
     for (int offset = -kMaxOffset; offset <= kMaxOffset; ++offset) {
         long score = 0;
         for (int k = 0; k < 10; ++k) {
-            const int at = offset + k * kGameCellPitch;
+            const int at = offset + k * kCanonicalPitch;
             score += std::max({ValueAt(profile, at - 1), ValueAt(profile, at), ValueAt(profile, at + 1)});
         }
         if (score > bestScore || (score == bestScore && std::abs(offset) < std::abs(best))) {
@@ -141,14 +141,14 @@ std::vector<int> ColumnProfile(const Picture& p, int sampleStep) { return Profil
 std::vector<int> RowProfile(const Picture& p, int sampleStep) { return Profile(p, false, sampleStep); }
 
 std::optional<Lines> FindLines(const std::vector<int>& profile) {
-    if (profile.size() < static_cast<std::size_t>(kMinLinesSeen * kGameCellPitch)) return std::nullopt;
+    if (profile.size() < static_cast<std::size_t>(kMinLinesSeen * kCanonicalPitch)) return std::nullopt;
     const int threshold = std::max(kMinLineStrength, kLineOverBackground * Median(profile));
     const int offset = BestOffset(profile);
 
     std::array<SeenLine, 10> seen{};
     int count = 0;
     for (int k = 0; k < 10; ++k) {
-        seen[static_cast<std::size_t>(k)] = LookForLine(profile, offset + k * kGameCellPitch, threshold);
+        seen[static_cast<std::size_t>(k)] = LookForLine(profile, offset + k * kCanonicalPitch, threshold);
         count += seen[static_cast<std::size_t>(k)].seen;
     }
     if (count < kMinLinesSeen) return std::nullopt;
@@ -157,12 +157,12 @@ std::optional<Lines> FindLines(const std::vector<int>& profile) {
     // tile's shadow next to the picture's edge, say) was not one.
     std::vector<int> drift;
     for (int k = 0; k < 10; ++k)
-        if (seen[static_cast<std::size_t>(k)].seen) drift.push_back(seen[static_cast<std::size_t>(k)].at - (offset + k * kGameCellPitch));
+        if (seen[static_cast<std::size_t>(k)].seen) drift.push_back(seen[static_cast<std::size_t>(k)].at - (offset + k * kCanonicalPitch));
     const int shift = Median(drift);
     std::vector<int> widths;
     for (int k = 0; k < 10; ++k) {
         SeenLine& s = seen[static_cast<std::size_t>(k)];
-        if (s.seen && std::abs(s.at - (offset + k * kGameCellPitch + shift)) > kLineAgreement) s.seen = false;
+        if (s.seen && std::abs(s.at - (offset + k * kCanonicalPitch + shift)) > kLineAgreement) s.seen = false;
         if (s.seen) widths.push_back(s.width);
     }
     if (static_cast<int>(widths.size()) < kMinLinesSeen) return std::nullopt;
@@ -172,12 +172,12 @@ std::optional<Lines> FindLines(const std::vector<int>& profile) {
     Lines lines;
     for (int k = 0; k < 10; ++k) {
         const SeenLine& s = seen[static_cast<std::size_t>(k)];
-        lines.At[static_cast<std::size_t>(k)] = s.seen ? s.at : offset + k * kGameCellPitch + shift;
+        lines.At[static_cast<std::size_t>(k)] = s.seen ? s.at : offset + k * kCanonicalPitch + shift;
         lines.Width[static_cast<std::size_t>(k)] = s.seen ? s.width : width;
     }
     for (int k = 1; k < 10; ++k) {
         const int gap = lines.At[static_cast<std::size_t>(k)] - lines.At[static_cast<std::size_t>(k - 1)];
-        if (std::abs(gap - kGameCellPitch) > kLineSlack) return std::nullopt;
+        if (std::abs(gap - kCanonicalPitch) > kLineSlack) return std::nullopt;
     }
     return lines;
 }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "game_geometry.h"
+#include "canonical_board.h"
 #include "picture.h"
 
 namespace devyatik::reader {

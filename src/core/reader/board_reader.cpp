@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "move_text.h"
-#include "reader/cell_glyph.h"
-#include "reader/digit_naming.h"
-#include "reader/glyph_groups.h"
-#include "reader/glyph_shape.h"
-#include "reader/grid_finder.h"
-#include "reader/pencil_marks.h"
-#include "reader/picture.h"
-#include "reader/read_cells.h"
+#include "cell_glyph.h"
+#include "digit_naming.h"
+#include "glyph_groups.h"
+#include "glyph_shape.h"
+#include "grid_finder.h"
+#include "pencil_marks.h"
+#include "picture.h"
+#include "read_cells.h"
 
 namespace devyatik {
 namespace {
@@ -20,7 +20,7 @@ using namespace reader;
 
 // The board and a capture taken up to a dozen pixels wide of it, with the
 // far lines' thickness: nothing beyond this is looked at.
-constexpr int kLookedAt = 9 * kGameCellPitch + 24;
+constexpr int kLookedAt = 9 * kCanonicalPitch + 24;
 // Two groups' drawings this alike are one digit's, whatever their inks and
 // backgrounds: a 1 on a game's red error tile and on its plain tile measured
 // 0.025; one digit in two faces 0.02-0.25, different digits 0.3 and more.

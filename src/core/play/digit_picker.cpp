@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "reader/cell_glyph.h"
-#include "reader/digit_naming.h"
-#include "reader/glyph_shape.h"
-#include "reader/ink_blots.h"
-#include "reader/picture.h"
+#include "cell_glyph.h"
+#include "digit_naming.h"
+#include "glyph_shape.h"
+#include "ink_blots.h"
+#include "picture.h"
 
 namespace devyatik {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "reader/board_candidates.h"
-#include "reader/canonical_board.h"
-#include "reader/edge_chains.h"
-#include "reader/grid_finder.h"
-#include "reader/read_cells.h"
+#include "board_candidates.h"
+#include "canonical_board.h"
+#include "edge_chains.h"
+#include "grid_finder.h"
+#include "read_cells.h"
 
 namespace devyatik {
 namespace {
