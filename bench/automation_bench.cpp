@@ -24,10 +24,10 @@ public:
     std::optional<std::string> InputProblem() const override { return inner_.InputProblem(); }
     std::optional<std::string> CaptureProblem() const override { return inner_.CaptureProblem(); }
     TPoint PointerPosition() override { return inner_.PointerPosition(); }
-    void MovePointer(TPoint to) override { inner_.MovePointer(to); }
-    void LeftDown() override { inner_.LeftDown(); }
-    void LeftUp() override { inner_.LeftUp(); }
-    void TypeDigit(int digit) override { inner_.TypeDigit(digit); }
+    bool MovePointer(TPoint to) override { return inner_.MovePointer(to); }
+    bool LeftDown() override { return inner_.LeftDown(); }
+    bool LeftUp() override { return inner_.LeftUp(); }
+    bool TypeDigit(int digit) override { return inner_.TypeDigit(digit); }
     void Wait(int milliseconds) override {
         const auto start = Clock::now();
         inner_.Wait(milliseconds);

@@ -28,10 +28,10 @@ public:
     std::optional<std::string> InputProblem() const override { return Backend().InputProblem(); }
     std::optional<std::string> CaptureProblem() const override { return Backend().CaptureProblem(); }
     TPoint PointerPosition() override { return Backend().PointerPosition(); }
-    void MovePointer(TPoint to) override { Backend().MovePointer(to); }
-    void LeftDown() override { Backend().LeftDown(); }
-    void LeftUp() override { Backend().LeftUp(); }
-    void TypeDigit(int digit) override { Backend().TypeDigit(digit); }
+    bool MovePointer(TPoint to) override { return Backend().MovePointer(to); }
+    bool LeftDown() override { return Backend().LeftDown(); }
+    bool LeftUp() override { return Backend().LeftUp(); }
+    bool TypeDigit(int digit) override { return Backend().TypeDigit(digit); }
     void ActivateWindowAt(TPoint point) override { Backend().ActivateWindowAt(point); }
     void Wait(int milliseconds) override { Backend().Wait(milliseconds); }
     bool CopyScreen(TPoint topLeft, Bitmap& into) override { return Backend().CopyScreen(topLeft, into); }

@@ -8,11 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
+#include <QtMath>
+
+#include <utility>
 
 #include "bevel_panel.h"
 #include "enter_clicks.h"
@@ -92,6 +96,7 @@ TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent)
     connect(btn1, &QPushButton::clicked, this, &TfrmMain::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &TfrmMain::btn2Click);
     connect(btn3, &QPushButton::clicked, this, &TfrmMain::btn3Click);
+    btn3->installEventFilter(this);
     // `activated` fires on the user's choice only, so selecting the newest
     // move from code does not run the handler.
     connect(cmbAutomaticLevel, &QComboBox::activated, this, &TfrmMain::cmbAutomaticLevelChange);
@@ -111,7 +116,36 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::btn1Click() { Commands_->LoadBoard(); }
 void TfrmMain::btn2Click() { Commands_->Capture(); }
-void TfrmMain::btn3Click() { Commands_->MakeMove(); }
+void TfrmMain::btn3Click() {
+    Commands_->MakeMove();
+    PressPoint_.reset();
+}
+
+// The release comes to the filter before the button turns it into a click,
+// so the click's handler finds the place it was made at. The desktop's own
+// idea of the pointer can be a stale one (a portal's stream reports the
+// pointer only over the monitors it shares), this window's never is.
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == btn3) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition() * devicePixelRatioF();
+            PressPoint_ = TPoint{qRound(at.x()), qRound(at.y())};
+        } else if (event->type() == QEvent::KeyPress) {
+            PressPoint_.reset();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::optional<TPoint> TfrmMain::TakePressPoint() { return std::exchange(PressPoint_, std::nullopt); }
+
+std::optional<TRect> TfrmMain::FrameOnScreen() const {
+    if (!isVisible()) return std::nullopt;
+    const QRect frame = frameGeometry();
+    const qreal ratio = devicePixelRatioF();
+    return TRect{qFloor(frame.left() * ratio), qFloor(frame.top() * ratio), qCeil((frame.right() + 1) * ratio),
+                 qCeil((frame.bottom() + 1) * ratio)};
+}
 void TfrmMain::cmbAutomaticLevelChange() { Commands_->ChooseAutomaticLevel(cmbAutomaticLevel->currentIndex()); }
 
 void TfrmMain::PanelDblClick(TMyPanel* sender) {

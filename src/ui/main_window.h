@@ -65,6 +65,9 @@ private:
     void ShowStatus(std::string_view text) override;
     void TakeKeyboardBack() override;
     bool KeepResponsive() override;
+    std::optional<TRect> FrameOnScreen() const override;
+    std::optional<TPoint> TakePressPoint() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void ShowDoubts(const QString& doubts, QLineEdit* edit);
 
@@ -74,6 +77,9 @@ private:
     // How long a window manager may take to carry out an activation.
     static constexpr int kActivationCheckMs = 500;
     bool ToldKeptBehind_ = false;
+    // Where the last mouse release on "Сделать ход" left the pointer; a key
+    // press on the button forgets it.
+    std::optional<TPoint> PressPoint_;
 };
 
 }  // namespace devyatik

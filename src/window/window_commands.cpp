@@ -4,6 +4,7 @@
 #include <string>
 
 #include "automatic_level.h"
+#include "conflicts.h"
 #include "deduction_hint.h"
 #include "move_text.h"
 #include "text.h"
@@ -84,14 +85,21 @@ void WindowCommands::MakeMove() {
             if (AutomationLost("Автоматизация недоступна, ход не сделан.\n\n")) return;
         }
         const bool automated = Helper_.AutomaticLevel() != TAutomaticLevel::alNone;
+        Helper_.SetOwnWindow(View_.FrameOnScreen());
+        Helper_.SetReturnPoint(View_.TakePressPoint());
         Helper_.Run();
         RefreshMap();
-        if (automated) View_.TakeKeyboardBack();
+        const bool solvedNow = Helper_.Step().Point.x >= 0 && !Helper_.MoveProblem() && Helper_.Solved() &&
+                               FindConflicts(Helper_.Cells()).empty();
+        // A game that answers the last digit with its own dialog keeps the
+        // keyboard for it: the player's next key is the game's.
+        if (automated && !solvedNow) View_.TakeKeyboardBack();
         // A search without a move says why at once, in the status line.
         const std::string noMove = NoMoveText(Helper_.NoMoveFound());
         const std::string followed =
             Helper_.FollowedGame() ? "Доска взята из игры: в игре были ходы, которых здесь не было." : "";
-        View_.ShowStatus(followed.empty() || noMove.empty() ? followed + noMove : followed + " " + noMove);
+        const std::string result = solvedNow ? "Головоломка решена." : noMove;
+        View_.ShowStatus(followed.empty() || result.empty() ? followed + result : followed + " " + result);
         if (const auto& problem = Helper_.MoveProblem()) {
             View_.SelectAutomaticLevel(0);
             View_.ShowMessage(MessageKind::Notice, *problem);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "bitmap.h"
 #include "cell_grid.h"
+#include "geometry.h"
 
 namespace devyatik {
 
@@ -49,6 +51,13 @@ public:
     // answer its own dialog (a consent dialog): the window keeps painting
     // and takes no input. False once the window has been closed.
     virtual bool KeepResponsive() { return true; }
+    // This window's frame on the screen, in the desktop's pixels, to be left
+    // out of every look at the game; empty where the window cannot tell.
+    virtual std::optional<TRect> FrameOnScreen() const { return std::nullopt; }
+    // Where the player's click on "Сделать ход" left the pointer, in the
+    // desktop's pixels; empty when the move was asked for from the keyboard
+    // or the window cannot tell. Asked once a move.
+    virtual std::optional<TPoint> TakePressPoint() { return std::nullopt; }
 };
 
 }  // namespace devyatik

@@ -417,4 +417,11 @@ void WinMainWindow::ShowStatus(std::string_view text) {
 // last input, so Windows lets it take the foreground back.
 void WinMainWindow::TakeKeyboardBack() { SetForegroundWindow(window_); }
 
+// The process is DPI-aware, so the rectangle is in the pointer's pixels.
+std::optional<TRect> WinMainWindow::FrameOnScreen() const {
+    RECT r{};
+    if (!IsWindowVisible(window_) || !GetWindowRect(window_, &r)) return std::nullopt;
+    return TRect{r.left, r.top, r.right, r.bottom};
+}
+
 }  // namespace devyatik

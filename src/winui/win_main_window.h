@@ -61,6 +61,7 @@ private:
     void SelectAutomaticLevel(int index) override;
     void ShowStatus(std::string_view text) override;
     void TakeKeyboardBack() override;
+    std::optional<TRect> FrameOnScreen() const override;
 
     HINSTANCE instance_;
     Desktop& desktop_;

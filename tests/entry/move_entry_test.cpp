@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "helper.h"
 #include "move_text.h"
@@ -156,6 +157,124 @@ TEST(MoveEntry, WaitsForASlowGame) {
             ASSERT_FALSE(helper.MoveProblem()) << *helper.MoveProblem();
         }
         EXPECT_EQ(game.Cells(), Digits(helper));
+    }
+}
+
+// The desktop refuses one input call of the move, whichever it is: no
+// move is listed, the message names what could not be done and the
+// desktop's reason (never the board), and the pointer is back.
+TEST(MoveEntry, ARefusedInputEndsTheMoveAndSaysWhy) {
+    for (const Kind kind : {Kind::Picker, Kind::Selects, Kind::FollowsHover}) {
+        int callsOfAMove = 0;
+        {
+            SimulatedGame game(kind, kPuzzle, 52);
+            THelper helper(game);
+            Start(helper, game, 3);
+            const int before = game.InputCalls;
+            helper.Run();
+            ASSERT_FALSE(helper.MoveProblem());
+            callsOfAMove = game.InputCalls - before;
+        }
+        ASSERT_GE(callsOfAMove, 3);
+        // The last call puts the pointer back: refused, the digit is in all the same.
+        for (int refused = 0; refused < callsOfAMove - 1; ++refused) {
+            SimulatedGame game(kind, kPuzzle, 52);
+            THelper helper(game);
+            Start(helper, game, 3);
+            game.RefuseCall = game.InputCalls + refused;
+            helper.Run();
+            ASSERT_TRUE(helper.MoveProblem()) << int(kind) << " call " << refused;
+            const std::string& problem = *helper.MoveProblem();
+            EXPECT_EQ(problem.rfind("Ход в игре не сделан: не удалось ", 0), 0u) << problem;
+            EXPECT_NE(problem.find("сеанс управления закрыт"), std::string::npos) << problem;
+            EXPECT_EQ(problem.find("прочитать"), std::string::npos) << problem;
+            EXPECT_EQ(Digits(helper), kPuzzle) << problem;
+            EXPECT_EQ(helper.AutomaticLevel(), TAutomaticLevel::alNone);
+            EXPECT_EQ(game.Pointer, (TPoint{1100, 900})) << problem;
+        }
+    }
+}
+
+// The pointer goes back to where the player pressed for the move, not to
+// where the desktop last saw it; without a press point, to where it was.
+TEST(MoveEntry, ThePointerGoesBackToThePress) {
+    SimulatedGame game(Kind::Picker, kPuzzle, 50);
+    THelper helper(game);
+    Start(helper, game, 3);
+    helper.SetReturnPoint(TPoint{30, 700});
+    helper.Run();
+    ASSERT_FALSE(helper.MoveProblem()) << *helper.MoveProblem();
+    EXPECT_EQ(game.Pointer, (TPoint{30, 700}));
+    game.Pointer = {1000, 20};
+    helper.Run();
+    EXPECT_EQ(game.Pointer, (TPoint{1000, 20}));
+}
+
+// The assistant's own window beside the board repaints itself at every
+// look (its grid of digits in active and inactive colours): left out, the
+// moves go exactly as with no window there, each digit entered the same way.
+TEST(MoveEntry, TheOwnWindowIsLeftOutOfTheLooks) {
+    const TRect own{200 + 9 * 44 + 60, 150, 200 + 9 * 44 + 60 + 214, 150 + 420};
+    const auto play = [&](bool ownWindowShown) {
+        SimulatedGame game(Kind::Picker, kPuzzle, 44);
+        if (ownWindowShown) game.Flickering = own;
+        THelper helper(game);
+        Start(helper, game, 3);
+        helper.SetOwnWindow(own);
+        for (int move = 1; move <= 10; ++move) {
+            helper.Run();
+            EXPECT_FALSE(helper.MoveProblem()) << "move " << move << ": " << *helper.MoveProblem();
+        }
+        EXPECT_EQ(game.Cells(), Digits(helper));
+        return std::pair{game.Clicks, game.KeysTyped};
+    };
+    EXPECT_EQ(play(true), play(false));
+}
+
+// A desktop that hands the key on late (2.5 s) is waited for; one that
+// never does is still told within a bounded time.
+TEST(MoveEntry, AKeyHandedOnLateStillLands) {
+    SimulatedGame game(Kind::Selects, kPuzzle, 50);
+    game.KeyDelayWaits = 100;
+    THelper helper(game);
+    Start(helper, game, 3);
+    helper.Run();
+    ASSERT_FALSE(helper.MoveProblem()) << *helper.MoveProblem();
+    EXPECT_EQ(game.Cells(), Digits(helper));
+}
+
+// The last move of a puzzle, answered by the game's end: it counts, the
+// board here is full. A last move the game never took does not count,
+// whatever the look of the game's end.
+TEST(MoveEntry, TheWinningMoveCounts) {
+    const std::string solution = "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+    const std::string lastHole = "534678912672195348198342567859761423426850791713924856961537284287419635345286179";
+    struct EndCase {
+        const char* name;
+        Kind kind;
+        SimulatedGame::End look;
+        int endWaits;
+        bool counts;
+    };
+    using End = SimulatedGame::End;
+    for (const EndCase& c : {EndCase{"dialog with the digit", Kind::Selects, End::Dialog, 0, true},
+                             EndCase{"dialog a moment later", Kind::Selects, End::Dialog, 3, true},
+                             EndCase{"digits hidden", Kind::Picker, End::HidesDigits, 0, true},
+                             EndCase{"digits hidden, typed", Kind::Selects, End::HidesDigits, 0, true},
+                             EndCase{"no answer", Kind::Deaf, End::HidesDigits, 0, false}}) {
+        SimulatedGame game(c.kind, lastHole, 52);
+        game.EndLook = c.look;
+        game.EndWaits = c.endWaits;
+        THelper helper(game);
+        game.Pointer = game.CellCentre(4, 4);
+        ASSERT_TRUE(helper.Prepare());
+        helper.SetDigitMap(std::string_view(lastHole));
+        helper.SetAutomaticLevel(3);
+        game.Pointer = {1100, 900};
+        helper.Run();
+        EXPECT_EQ(!helper.MoveProblem(), c.counts) << c.name << ": " << helper.MoveProblem().value_or("");
+        EXPECT_EQ(Digits(helper), c.counts ? solution : lastHole) << c.name;
+        EXPECT_EQ(game.Cells(), c.counts ? solution : lastHole) << c.name;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace devyatik::test {
 namespace {
 
@@ -14,6 +16,25 @@ constexpr int kBelowCell = 109, kAboveCell = 106;  // its centre from the cell's
 const QColor kDesk(60, 64, 72), kCell(Qt::white), kSelected(200, 220, 255);
 const QColor kPeer(215, 230, 250), kBlockPeer(220, 245, 220), kHovered(180, 200, 240);
 const QColor kPopover(246, 246, 246), kPopoverEdge(190, 190, 190);
+
+// A window that draws itself anew at every look: its own 9 x 9 grid of
+// digits, in the active window's colours and then the inactive one's, as a
+// focus that goes to the game and comes back repaints it.
+QImage OwnWindowPicture(int width, int height, bool active) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(active ? QColor(240, 240, 240) : QColor(225, 225, 225));
+    QPainter p(&picture);
+    p.fillRect(0, 0, width, 24, active ? QColor(58, 110, 165) : QColor(184, 184, 184));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    p.setFont(font);
+    p.setPen(active ? QColor(20, 20, 20) : QColor(110, 110, 110));
+    const int cell = std::max(8, std::min(width, height - 40) / 10);
+    for (int i = 0; i < 81; ++i)
+        p.drawText(QRect(8 + (i % 9) * cell, 40 + (i / 9) * cell, cell, cell), Qt::AlignCenter,
+                   QString::number(1 + (i * 4 + i / 9) % 9));
+    return picture;
+}
 
 int RowOf(int cell) { return cell / 9; }
 int ColumnOf(int cell) { return cell % 9; }
@@ -63,7 +84,13 @@ std::optional<int> SimulatedGame::ButtonAt(TPoint p) const {
 }
 
 void SimulatedGame::Fill(int cell, int digit) {
-    if (!Given_[static_cast<std::size_t>(cell)]) Cells_[static_cast<std::size_t>(cell)] = digit;
+    if (Given_[static_cast<std::size_t>(cell)]) return;
+    Cells_[static_cast<std::size_t>(cell)] = digit;
+    if (EndLook == End::Quiet || std::find(Cells_.begin(), Cells_.end(), 0) != Cells_.end()) return;
+    if (EndLook == End::HidesDigits || EndWaits == 0)
+        EndShown_ = true;
+    else
+        EndWaitsLeft_ = EndWaits;
 }
 
 void SimulatedGame::Changed() {
@@ -73,34 +100,56 @@ void SimulatedGame::Changed() {
         WaitsUntilDrawn_ = DrawDelayWaits;
 }
 
-void SimulatedGame::MovePointer(TPoint to) {
-    Pointer = to;
-    if (Kind_ != Kind::FollowsHover) return;
-    const std::optional<int> hovered = CellAt(to);
-    if (hovered == Hovered_) return;
-    Hovered_ = hovered;
-    Changed();
+bool SimulatedGame::Carried() {
+    if (InputCalls++ != RefuseCall) return true;
+    Refusal_ = RefusalText;
+    return false;
 }
 
-void SimulatedGame::LeftUp() {
+bool SimulatedGame::MovePointer(TPoint to) {
+    if (!Carried()) return false;
+    Pointer = to;
+    if (Kind_ != Kind::FollowsHover) return true;
+    const std::optional<int> hovered = CellAt(to);
+    if (hovered == Hovered_) return true;
+    Hovered_ = hovered;
+    Changed();
+    return true;
+}
+
+bool SimulatedGame::LeftUp() {
+    if (!Carried()) return false;
     ++Clicks;
-    if (Kind_ == Kind::Deaf) return;
+    if (Kind_ == Kind::Deaf) return true;
     HasKeyboard = true;  // a click gives the game the keyboard, as a window manager does
     if (PickerOpen_) {
         PickerOpen_ = false;
         if (const auto digit = ButtonAt(Pointer)) Fill(*Selected_, *digit);
         Changed();
-        return;
+        return true;
     }
     const std::optional<int> cell = CellAt(Pointer);
-    if (!cell) return;
+    if (!cell) return true;
     Selected_ = cell;
     if (Kind_ == Kind::Picker && !Given_[static_cast<std::size_t>(*cell)]) PickerOpen_ = true;
     if (Kind_ == Kind::FollowsHover) Fill(*cell, 1);
     Changed();
+    return true;
 }
 
-void SimulatedGame::TypeDigit(int digit) {
+bool SimulatedGame::TypeDigit(int digit) {
+    if (!Carried()) return false;
+    ++KeysTyped;
+    if (KeyDelayWaits == 0) {
+        ApplyKey(digit);
+    } else {
+        PendingKey_ = digit;
+        KeyWaitsLeft_ = KeyDelayWaits;
+    }
+    return true;
+}
+
+void SimulatedGame::ApplyKey(int digit) {
     if (Kind_ == Kind::Deaf) return;
     if (!HasKeyboard) {
         ++KeysIgnored;
@@ -118,6 +167,11 @@ void SimulatedGame::ActivateWindowAt(TPoint) { HasKeyboard = true; }
 
 void SimulatedGame::Wait(int) {
     if (WaitsUntilDrawn_ > 0 && --WaitsUntilDrawn_ == 0) Stale_ = true;
+    if (KeyWaitsLeft_ > 0 && --KeyWaitsLeft_ == 0) ApplyKey(PendingKey_);
+    if (EndWaitsLeft_ > 0 && --EndWaitsLeft_ == 0) {
+        EndShown_ = true;
+        Stale_ = true;
+    }
 }
 
 const QImage& SimulatedGame::Screen() {
@@ -141,9 +195,10 @@ const QImage& SimulatedGame::Screen() {
                 fill = kBlockPeer;
         }
         if (Selected_ == cell && Kind_ != Kind::FollowsHover) fill = kSelected;
+        if (EndShown_ && EndLook == End::HidesDigits) fill = QColor(50, 50, 50);
         p.fillRect(r, fill);
         const int digit = Cells_[static_cast<std::size_t>(cell)];
-        if (digit == 0) continue;
+        if (digit == 0 || (EndShown_ && EndLook == End::HidesDigits)) continue;
         p.setPen(Given_[static_cast<std::size_t>(cell)] ? QColor(Qt::black) : QColor(50, 90, 200));
         p.drawText(r, Qt::AlignCenter, QString::number(digit));
     }
@@ -153,6 +208,15 @@ const QImage& SimulatedGame::Screen() {
                    thick ? QColor(40, 40, 40) : QColor(170, 170, 170));
         p.fillRect(Corner_.X - 1, Corner_.Y + k * Pitch_ - (thick ? 1 : 0), 9 * Pitch_ + 2, thick ? 2 : 1,
                    thick ? QColor(40, 40, 40) : QColor(170, 170, 170));
+    }
+    if (EndShown_ && EndLook == End::Dialog) {
+        // Over the lower rows, as a game's "well done" box stands.
+        const QRect box(Corner_.X + Pitch_, Corner_.Y + 5 * Pitch_ + Pitch_ / 2, 7 * Pitch_, 2 * Pitch_);
+        p.setPen(kPopoverEdge);
+        p.setBrush(kPopover);
+        p.drawRect(box);
+        p.setPen(QColor(40, 40, 40));
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("Well done!"));
     }
     if (PickerOpen_) {
         const TRect first = ButtonRect(7), last = ButtonRect(3);
@@ -172,8 +236,18 @@ const QImage& SimulatedGame::Screen() {
     return Drawn_;
 }
 
+std::uint32_t SimulatedGame::FlickerPixel(int x, int y) {
+    const int width = Flickering->Right - Flickering->Left, height = Flickering->Bottom - Flickering->Top;
+    if (OwnActive_.isNull()) {
+        OwnActive_ = OwnWindowPicture(width, height, true);
+        OwnInactive_ = OwnWindowPicture(width, height, false);
+    }
+    return (Copies_ % 2 != 0 ? OwnActive_ : OwnInactive_).pixel(x, y);
+}
+
 bool SimulatedGame::CopyScreen(TPoint topLeft, Bitmap& into) {
     const QImage& screen = Screen();
+    ++Copies_;
     for (int y = 0; y < into.Height; ++y) {
         const int sy = topLeft.Y + y;
         const auto* row = sy >= 0 && sy < screen.height() ? reinterpret_cast<const std::uint32_t*>(screen.constScanLine(sy))
@@ -182,6 +256,10 @@ bool SimulatedGame::CopyScreen(TPoint topLeft, Bitmap& into) {
             const int sx = topLeft.X + x;
             into.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(into.Width) + static_cast<std::size_t>(x)] =
                 row != nullptr && sx >= 0 && sx < screen.width() ? row[sx] : kOffScreenColour;
+            if (Flickering && sx >= Flickering->Left && sx < Flickering->Right && sy >= Flickering->Top &&
+                sy < Flickering->Bottom)
+                into.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(into.Width) + static_cast<std::size_t>(x)] =
+                    FlickerPixel(sx - Flickering->Left, sy - Flickering->Top);
         }
     }
     return true;

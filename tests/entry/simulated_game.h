@@ -25,13 +25,13 @@ public:
 
     SimulatedGame(Kind kind, const std::string& puzzle, int pitch, TPoint corner = {200, 150});
 
-    std::optional<std::string> InputProblem() const override { return std::nullopt; }
+    std::optional<std::string> InputProblem() const override { return Refusal_; }
     std::optional<std::string> CaptureProblem() const override { return std::nullopt; }
     TPoint PointerPosition() override { return Pointer; }
-    void MovePointer(TPoint to) override;
-    void LeftDown() override {}
-    void LeftUp() override;
-    void TypeDigit(int digit) override;
+    bool MovePointer(TPoint to) override;
+    bool LeftDown() override { return Carried(); }
+    bool LeftUp() override;
+    bool TypeDigit(int digit) override;
     void ActivateWindowAt(TPoint point) override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
@@ -53,6 +53,25 @@ public:
     bool HasKeyboard = false;
     // Waits of the desktop before a picker shows, or a digit entered is drawn.
     int DrawDelayWaits = 1;
+    // Waits before a typed key reaches the game (a desktop slow to hand it on).
+    int KeyDelayWaits = 0;
+    // The input call (counted from 0 over the game's life) the desktop
+    // refuses, once, with `RefusalText` as its reason; -1 for none.
+    int RefuseCall = -1;
+    std::string RefusalText = "сеанс управления закрыт";
+    int InputCalls = 0;
+    int KeysTyped = 0;
+    // How the game answers the last digit of the puzzle.
+    enum class End {
+        Quiet,        // it just shows the digit
+        Dialog,       // a dialog over the board's middle, `EndWaits` waits after the digit shows
+        HidesDigits,  // every digit hidden at once, the last never drawn
+    };
+    End EndLook = End::Quiet;
+    int EndWaits = 0;
+    // A window of the assistant's own on the screen, whose pixels change at
+    // every copy (its title, its focus, a tooltip).
+    std::optional<TRect> Flickering;
 
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 1024;
@@ -63,6 +82,9 @@ private:
     TRect ButtonRect(int digit) const;
     void Fill(int cell, int digit);
     void Changed();
+    bool Carried();
+    std::uint32_t FlickerPixel(int x, int y);
+    void ApplyKey(int digit);
     const QImage& Screen();
 
     Kind Kind_;
@@ -76,6 +98,13 @@ private:
     int WaitsUntilDrawn_ = 0;  // the picture lags the state until these waits pass
     QImage Drawn_;
     bool Stale_ = true;
+    std::optional<std::string> Refusal_;
+    int PendingKey_ = 0;
+    int KeyWaitsLeft_ = 0;
+    int EndWaitsLeft_ = -1;
+    bool EndShown_ = false;
+    int Copies_ = 0;
+    QImage OwnActive_, OwnInactive_;
 };
 
 }  // namespace devyatik::test

@@ -88,10 +88,10 @@ public:
     std::optional<std::string> InputProblem() const override { return std::nullopt; }
     std::optional<std::string> CaptureProblem() const override { return std::nullopt; }
     TPoint PointerPosition() override { return {}; }
-    void MovePointer(TPoint) override {}
-    void LeftDown() override {}
-    void LeftUp() override {}
-    void TypeDigit(int) override {}
+    bool MovePointer(TPoint) override { return true; }
+    bool LeftDown() override { return true; }
+    bool LeftUp() override { return true; }
+    bool TypeDigit(int) override { return true; }
     void Wait(int) override {}
     bool CopyScreen(TPoint, Bitmap&) override { return false; }
 

@@ -395,11 +395,14 @@ private slots:
             delete pendingAnswers.back().data();
             pendingAnswers.pop_back();
         }
-        // A move found again clears the line.
-        LoadThroughInputBox(w, QStringLiteral("0346789126721953481983425678597614234268537917139248569615372842874196353452861"
+        // A move found again clears the line; the move that fills the board
+        // says the puzzle is solved.
+        LoadThroughInputBox(w, QStringLiteral("0046789126721953481983425678597614234268537917139248569615372842874196353452861"
                                               "79"));
         w.btn3->click();
         QCOMPARE(w.windowTitle(), QStringLiteral("Девятик"));
+        w.btn3->click();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Девятик — Головоломка решена."));
     }
 
     // Picking a move in the list sets the level again from the level list.
@@ -424,7 +427,7 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::addColumn<QStringList>("calls");
         const QStringList toCell{"pointer 900,40", "move 573,326"};
-        const QStringList toDigit = toCell + QStringList{"down", "up", "wait 400", "move 573,356", "wait 400"};
+        const QStringList toDigit = toCell + QStringList{"down", "up", "move 573,356"};
         QTest::newRow("Отсутствует") << 0 << QStringList{};
         QTest::newRow("Уровень №1") << 1 << toCell;
         QTest::newRow("Уровень №2") << 2 << toDigit;
@@ -456,18 +459,24 @@ private slots:
         desktop.log.clear();
         desktop.pointer = {900, 40};
         w.btn3->click();
-        // The mouse's steps as they always were; the game's board is copied
-        // once before the move is found, and at level 3 once more to check it.
+        // The mouse's steps as they always were, the picker clicked where it
+        // always stood; between them the game is looked at and waited for
+        // as on any board, and the digit's click comes after the 400 ms the
+        // picker was always given.
         QStringList seen;
         int copies = 0;
+        bool waitedForThePicker = false;
         for (const auto& line : desktop.log) {
             if (line.starts_with("copy "))
                 ++copies;
-            else
+            else if (line == "wait 400")
+                waitedForThePicker = true;
+            else if (!line.starts_with("wait "))
                 seen << QString::fromStdString(line);
         }
         QCOMPARE(seen.join(u'|'), calls.join(u'|'));
-        QCOMPARE(copies, level == 0 ? 0 : level == 3 ? 2 : 1);
+        QCOMPARE(waitedForThePicker, level >= 2);
+        QCOMPARE(copies > 0, level >= 1);
         QCOMPARE(w.cmbSteps->currentText(), QStringLiteral("Ячейка: 1x1, Цифра: 5"));
     }
 

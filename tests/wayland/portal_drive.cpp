@@ -52,20 +52,21 @@ public:
     std::optional<std::string> InputProblem() const override { return Inner_.InputProblem(); }
     std::optional<std::string> CaptureProblem() const override { return Inner_.CaptureProblem(); }
     TPoint PointerPosition() override { return Inner_.PointerPosition(); }
-    void MovePointer(TPoint to) override { Timed([&] { Inner_.MovePointer(to); }); }
-    void LeftDown() override { Timed([&] { Inner_.LeftDown(); }); }
-    void LeftUp() override { Timed([&] { Inner_.LeftUp(); }); }
-    void TypeDigit(int digit) override { Timed([&] { Inner_.TypeDigit(digit); }); }
+    bool MovePointer(TPoint to) override { return Timed([&] { return Inner_.MovePointer(to); }); }
+    bool LeftDown() override { return Timed([&] { return Inner_.LeftDown(); }); }
+    bool LeftUp() override { return Timed([&] { return Inner_.LeftUp(); }); }
+    bool TypeDigit(int digit) override { return Timed([&] { return Inner_.TypeDigit(digit); }); }
     void Wait(int milliseconds) override { Inner_.Wait(milliseconds); }
     bool CopyScreen(TPoint topLeft, Bitmap& into) override { return Inner_.CopyScreen(topLeft, into); }
 
     std::vector<double> CallMs;
 
 private:
-    template <typename Call> void Timed(Call&& call) {
+    template <typename Call> bool Timed(Call&& call) {
         const auto start = Clock::now();
-        call();
+        const bool done = call();
         CallMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        return done;
     }
     Desktop& Inner_;
 };

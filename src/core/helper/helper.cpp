@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "board_finder.h"
-#include "move_plan.h"
+#include "canonical_board.h"
+#include "game_geometry.h"
 #include "text.h"
 #include "units.h"
 
@@ -24,6 +26,8 @@ Desktop& NoDesktop() {
     return none;
 }
 
+// A board read at the pointer's corner is read at the reader's own pitch.
+static_assert(kGameCellPitch == reader::kCanonicalPitch);
 constexpr int kCaptureSize = 9 * kGameCellPitch;  // 477: nine cells each way
 constexpr int kReferenceOffset = kGameCellPitch;  // the pointer rests one cell right of the corner
 // The pointer may rest anywhere on the largest board, so the screen is
@@ -98,12 +102,15 @@ bool THelper::GrabScreenArea() {
         const bool onLattice = std::abs(FBoardPlace.Pitch() - kGameCellPitch) < 0.5 &&
                                std::abs(rect.Left - corner.X) <= 1 && std::abs(rect.Top - corner.Y) <= 1;
         FBoardSource = onLattice ? BoardSource::Lattice : BoardSource::Found;
-        FEntry.SetBoard(FBoardPlace);
+        FEntry.SetBoard(FBoardPlace, onLattice ? PlaceSource::Lattice : PlaceSource::Found);
         return true;
     }
     FBMP = Cut(screen, origin, corner, kCaptureSize, kCaptureSize);
     FReading = ReadBoard(FBMP);
-    if (FReading) FBoardSource = BoardSource::Corner;
+    if (FReading) {
+        FBoardSource = BoardSource::Corner;
+        FEntry.SetBoard(FBoardPlace, PlaceSource::Corner);
+    }
     return true;
 }
 
@@ -187,24 +194,19 @@ std::optional<BoardReading> THelper::FollowGame() {
     return game;
 }
 
-void THelper::CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameBefore) {
-    EntryOutcome outcome;
-    if (FBoardSource == BoardSource::Found) {
-        outcome = FEntry.Enter(FAutomaticLevel, cell, FCellInfo.Value, gameBefore);
-    } else {
-        // The board of 53-px cells at the pointer's corner gets the clicks
-        // and waits it was always given; a found one is checked as well.
-        CarryOut(PlanMove(FAutomaticLevel, FBoardPlace, cell, FCellInfo.Value), *FDesktop);
-        if (FBoardSource == BoardSource::Lattice && FAutomaticLevel == TAutomaticLevel::alLevel3)
-            outcome = FEntry.Check(cell, FCellInfo.Value, gameBefore);
-    }
-    if (outcome.Result != EntryOutcome::Kind::NotLanded) return;
+void THelper::CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameBefore,
+                           std::optional<TPoint> returnTo) {
+    const GameMove move{cell, FCellInfo.Value, gameBefore, Solved(), returnTo};
+    const EntryOutcome outcome = FEntry.Enter(FAutomaticLevel, move);
+    if (outcome.Counts()) return;
     SetCellValue(cell, 0);
     FMoveProblem = outcome.Problem;
     FAutomaticLevel = TAutomaticLevel::alNone;
 }
 
 void THelper::Run() {
+    // The place is the press's: it serves this move only.
+    const std::optional<TPoint> returnTo = std::exchange(FReturnPoint, std::nullopt);
     FDeepMove = {};
     FNoMove.Reason = NoMoveReason::None;
     FMoveProblem.reset();
@@ -250,7 +252,7 @@ void THelper::Run() {
     }
     FCellInfo.Point = {static_cast<std::int16_t>(result.X), static_cast<std::int16_t>(result.Y)};
     FCellInfo.Value = FMap[CellIndex(result.X, result.Y)];
-    if (FAutomaticLevel != TAutomaticLevel::alNone) CarryOutMove(result, gameBefore);
+    if (FAutomaticLevel != TAutomaticLevel::alNone) CarryOutMove(result, gameBefore, returnTo);
 }
 
 }  // namespace devyatik

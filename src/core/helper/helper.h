@@ -64,10 +64,19 @@ public:
     // With automation on, a board the capture found in a game is read first,
     // and taken when it differs from this one (FollowedGame()); at level 3
     // the move is checked in the game. A move that cannot be carried out
-    // (no board was captured) or did not land is taken back out of the
-    // board: MoveProblem() then says why and the level is back to none.
+    // (no board was captured, the desktop refused its input) or did not
+    // land is taken back out of the board: MoveProblem() then says why and
+    // the level is back to none. The move that fills the board counts when
+    // the game showed its digit, even as it went on to cover its board.
     void Run();
     const std::optional<std::string>& MoveProblem() const { return FMoveProblem; }
+    // Where the pointer goes back to after the next move: where it was when
+    // the player pressed for it, as the window saw it. Without it, the
+    // desktop's word for where the pointer is when the move begins.
+    void SetReturnPoint(std::optional<TPoint> point) { FReturnPoint = point; }
+    // This program's own window on the screen, left out of every look at
+    // the game while a move is made.
+    void SetOwnWindow(std::optional<TRect> window) { FEntry.SetOwnWindow(window); }
     bool FollowedGame() const { return FFollowedGame; }
     // Whether "Координаты" has copied the screen at least once.
     bool Prepared() const { return FPrepared; }
@@ -123,7 +132,7 @@ private:
     void ClearMap();
     bool GrabScreenArea();
     std::optional<BoardReading> FollowGame();
-    void CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameBefore);
+    void CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameBefore, std::optional<TPoint> returnTo);
     void Place(int cell, int digit);
 
     void FindDeeperMove(TPoint& result);
@@ -144,6 +153,7 @@ private:
     BoardSource FBoardSource = BoardSource::None;
     bool FPrepared = false;
     std::optional<std::string> FMoveProblem;
+    std::optional<TPoint> FReturnPoint;
     bool FFollowedGame = false;
     TAutomaticLevel FAutomaticLevel = TAutomaticLevel::alNone;
     TRect FMapRect = cEMPTY_RECT;

@@ -41,12 +41,17 @@ public:
     virtual std::optional<std::string> CaptureProblem() const = 0;
 
     virtual TPoint PointerPosition() = 0;
-    virtual void MovePointer(TPoint to) = 0;
-    virtual void LeftDown() = 0;
-    virtual void LeftUp() = 0;
-    // Presses and lets go the key of digit 1-9 (the main row's, which every
-    // game takes), into whatever window has the keyboard.
-    virtual void TypeDigit(int digit) = 0;
+    // The input calls say whether the desktop carried them out; after one
+    // that was not, InputProblem() says why, in the backend's own words
+    // where it has them. A move stops at the first refusal rather than
+    // clicking on into a game that missed part of it.
+    virtual bool MovePointer(TPoint to) = 0;
+    virtual bool LeftDown() = 0;
+    virtual bool LeftUp() = 0;
+    // Presses and lets go the key that types digit 1-9 on the keyboard
+    // layout in use (the main row's, which every game takes), into
+    // whatever window has the keyboard.
+    virtual bool TypeDigit(int digit) = 0;
     // Gives the keyboard to the top-level window under `point`, where the
     // desktop lets a program do that (X11, Windows); elsewhere nothing.
     virtual void ActivateWindowAt(TPoint /*point*/) {}
@@ -66,7 +71,7 @@ public:
     static constexpr std::uint32_t kOffScreenColour = 0xFF000000u;
 };
 
-// A desktop that can do nothing, and says why; every call is a no-op.
+// A desktop that can do nothing, and says why; every call is refused.
 class UnavailableDesktop final : public Desktop {
 public:
     explicit UnavailableDesktop(std::string reason) : reason_(std::move(reason)) {}
@@ -74,10 +79,10 @@ public:
     std::optional<std::string> InputProblem() const override { return reason_; }
     std::optional<std::string> CaptureProblem() const override { return reason_; }
     TPoint PointerPosition() override { return {0, 0}; }
-    void MovePointer(TPoint) override {}
-    void LeftDown() override {}
-    void LeftUp() override {}
-    void TypeDigit(int) override {}
+    bool MovePointer(TPoint) override { return false; }
+    bool LeftDown() override { return false; }
+    bool LeftUp() override { return false; }
+    bool TypeDigit(int) override { return false; }
     void Wait(int) override {}
     bool CopyScreen(TPoint, Bitmap&) override { return false; }
 

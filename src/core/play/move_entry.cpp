@@ -15,7 +15,11 @@ namespace {
 constexpr int kPollStep = 25;     // ms between two looks at the screen
 constexpr int kHoverSteps = 4;    // a game marks the hovered cell's peers within 100 ms
 constexpr int kPickerSteps = 24;  // and opens its picker within 600 ms
-constexpr int kCheckSteps = 60;   // and shows the digit within 1.5 s
+constexpr int kCheckSteps = 60;   // and shows the digit within 1.5 s,
+// unless nothing at all has changed yet: a desktop that hands the key on
+// late (a portal's keyboard has been seen to come back after 2.1 s) or a
+// late frame is waited for this long before the move counts as missed.
+constexpr int kPatientCheckSteps = 200;
 constexpr int kClickShowSteps = 8;  // a click marks the cell within 200 ms, if it marks it at all
 
 // Pictures round the cell reach this far each way: a picker may stand a
@@ -58,14 +62,27 @@ std::string WhatTheGameShows(const std::optional<BoardReading>& now, const std::
 
 }  // namespace
 
-void MoveEntry::SetBoard(const BoardPlace& place) {
+void MoveEntry::SetBoard(const BoardPlace& place, PlaceSource source) {
     Place_ = place;
+    Source_ = source;
     Entry_ = DigitEntry::Unknown;
 }
 
+// This program's window comes out as one flat colour, the same in every
+// picture: its own repaints are not the game's answer.
 bool MoveEntry::CopyArea(TRect area, Bitmap& into) {
     into.Resize(area.Right - area.Left, area.Bottom - area.Top);
-    return Desktop_->CopyScreen({area.Left, area.Top}, into);
+    if (!Desktop_->CopyScreen({area.Left, area.Top}, into)) return false;
+    if (!OwnWindow_) return true;
+    const int left = std::max(OwnWindow_->Left, area.Left) - area.Left;
+    const int right = std::min(OwnWindow_->Right, area.Right) - area.Left;
+    const int top = std::max(OwnWindow_->Top, area.Top) - area.Top;
+    const int bottom = std::min(OwnWindow_->Bottom, area.Bottom) - area.Top;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            into.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(into.Width) + static_cast<std::size_t>(x)] =
+                Desktop::kOffScreenColour;
+    return true;
 }
 
 std::optional<BoardReading> MoveEntry::ReadGame() {
@@ -141,97 +158,146 @@ void MoveEntry::WaitForTheClickToShow(TPoint cell, const Bitmap& before, TRect a
     }
 }
 
-void MoveEntry::Click() {
-    Desktop_->LeftDown();
-    Desktop_->LeftUp();
+EntryOutcome MoveEntry::Refused(const std::string& what, TPoint returnTo) {
+    const std::string why = Desktop_->InputProblem().value_or("Рабочий стол не назвал причину.");
+    Desktop_->MovePointer(returnTo);  // where the desktop still lets it
+    return {EntryOutcome::Kind::NotSent, "Ход в игре не сделан: не удалось " + what + ". " + why};
 }
 
-EntryOutcome MoveEntry::Enter(TAutomaticLevel level, TPoint cell, int digit, const std::optional<BoardReading>& before) {
+// The pointer goes back before the check, so that the game's board is seen
+// as the player sees it. A pointer that cannot go back does not undo a
+// digit the game has taken: the check decides.
+EntryOutcome MoveEntry::Finish(const GameMove& move, TPoint returnTo) {
+    Desktop_->MovePointer(returnTo);
+    if (Source_ == PlaceSource::Corner) return {};
+    return Check(move);
+}
+
+EntryOutcome MoveEntry::TypeInto(TAutomaticLevel level, const GameMove& move, TPoint returnTo) {
+    if (level == TAutomaticLevel::alLevel2) return {};
+    Desktop_->ActivateWindowAt(Place_.CellCentre(move.Cell.X, move.Cell.Y));
+    if (!Desktop_->TypeDigit(move.Digit)) return Refused("нажать клавишу " + std::to_string(move.Digit), returnTo);
+    return Finish(move, returnTo);
+}
+
+EntryOutcome MoveEntry::ClickPicker(TAutomaticLevel level, const GameMove& move, TPoint button, TPoint returnTo) {
+    if (!Desktop_->MovePointer(button)) return Refused("передвинуть указатель к цифре", returnTo);
+    if (level == TAutomaticLevel::alLevel2) return {};
+    if (!Desktop_->LeftDown() || !Desktop_->LeftUp()) return Refused("щёлкнуть по цифре", returnTo);
+    return Finish(move, returnTo);
+}
+
+EntryOutcome MoveEntry::Enter(TAutomaticLevel level, const GameMove& move) {
     if (level == TAutomaticLevel::alNone) return {};
     Desktop& desktop = *Desktop_;
-    const TPoint saved = desktop.PointerPosition();
-    const TPoint centre = Place_.CellCentre(cell.X, cell.Y);
-    if (level == TAutomaticLevel::alLevel1) {
-        desktop.MovePointer(centre);
-        return {};
-    }
+    const TPoint returnTo = move.ReturnTo ? *move.ReturnTo : desktop.PointerPosition();
+    const TPoint centre = Place_.CellCentre(move.Cell.X, move.Cell.Y);
+    if (level == TAutomaticLevel::alLevel1)
+        return desktop.MovePointer(centre) ? EntryOutcome{} : Refused("передвинуть указатель", returnTo);
 
     // The area before the pointer comes to the cell, with the pointer off
     // the board: what changes when it arrives, and after the click, is the
     // game's answer.
-    const TRect area = PickerArea(cell);
-    if (Place_.Holds(saved)) {
+    const TRect area = PickerArea(move.Cell);
+    if (Place_.Holds(returnTo)) {
         const TRect board = Place_.Rect();
         const int half = static_cast<int>(Place_.Pitch() / 2);
-        desktop.MovePointer({board.Left - half >= 0 ? board.Left - half : board.Right + half, centre.Y});
+        if (!desktop.MovePointer({board.Left - half >= 0 ? board.Left - half : board.Right + half, centre.Y}))
+            return Refused("убрать указатель с поля", returnTo);
         desktop.Wait(kPollStep);
     }
     Bitmap away;
     const bool seen = CopyArea(area, away);
-    desktop.MovePointer(centre);
+    if (!desktop.MovePointer(centre)) return Refused("передвинуть указатель к ячейке", returnTo);
     if (seen && Entry_ == DigitEntry::Unknown) {
         Bitmap over;
         for (int step = 0; step < kHoverSteps && Entry_ == DigitEntry::Unknown; ++step) {
             desktop.Wait(kPollStep);
-            if (CopyArea(area, over) && HoverMarksOtherCells(cell, away, over, area)) Entry_ = DigitEntry::TypedOnHover;
+            if (CopyArea(area, over) && HoverMarksOtherCells(move.Cell, away, over, area))
+                Entry_ = DigitEntry::TypedOnHover;
         }
     }
+    // A click here would enter the game's own digit: the hovered cell takes
+    // the key instead, once the game's window has the keyboard.
+    if (Entry_ == DigitEntry::TypedOnHover) return TypeInto(level, move, returnTo);
 
-    if (Entry_ == DigitEntry::TypedOnHover) {
-        // A click here would enter the game's own digit: the hovered cell
-        // takes the key instead, once the game's window has the keyboard.
-        if (level == TAutomaticLevel::alLevel2) return {};
-        desktop.ActivateWindowAt(centre);
-        desktop.TypeDigit(digit);
-        desktop.MovePointer(saved);
-        return Check(cell, digit, before);
-    }
-
-    Click();
-    if (seen && Entry_ != DigitEntry::Typed) {
-        if (const auto button = FindPickerButton(cell, digit, away, area)) {
+    if (!desktop.LeftDown() || !desktop.LeftUp()) return Refused("щёлкнуть по ячейке", returnTo);
+    bool looked = false;
+    if (seen && (Entry_ == DigitEntry::Unknown || Entry_ == DigitEntry::Picker)) {
+        if (const auto button = FindPickerButton(move.Cell, move.Digit, away, area)) {
             Entry_ = DigitEntry::Picker;
-            desktop.MovePointer(*button);
-            if (level == TAutomaticLevel::alLevel2) return {};
-            Click();
-            desktop.MovePointer(saved);
-            return Check(cell, digit, before);
+            return ClickPicker(level, move, *button, returnTo);
         }
-        if (Entry_ == DigitEntry::Unknown) Entry_ = DigitEntry::Typed;
+        looked = true;
+        if (Entry_ == DigitEntry::Unknown)
+            Entry_ = Source_ == PlaceSource::Found ? DigitEntry::Typed : DigitEntry::FixedPicker;
+    }
+    // The 53-px board at the pointer's corner, where nothing else showed:
+    // its picker where it always stood, after the waits it was always given.
+    if (Source_ != PlaceSource::Found && Entry_ != DigitEntry::Typed) {
+        if (!looked) desktop.Wait(kPickerWait);
+        const TPoint button = PickerPoint(Place_, move.Cell, move.Digit);
+        if (!desktop.MovePointer(button)) return Refused("передвинуть указатель к цифре", returnTo);
+        desktop.Wait(kPickerWait);
+        if (level == TAutomaticLevel::alLevel2) return {};
+        if (!desktop.LeftDown() || !desktop.LeftUp()) return Refused("щёлкнуть по цифре", returnTo);
+        return Finish(move, returnTo);
     }
     // Every game takes a typed digit into the cell a click selected, once
     // it has taken the click in (Solo drops a key that comes before it has
     // marked the cell) and the window manager has given it the keyboard.
-    if (Entry_ == DigitEntry::Typed && seen) WaitForTheClickToShow(cell, away, area);
-    if (level == TAutomaticLevel::alLevel2) return {};
-    desktop.ActivateWindowAt(centre);
-    desktop.TypeDigit(digit);
-    desktop.MovePointer(saved);
-    return Check(cell, digit, before);
+    if (seen) WaitForTheClickToShow(move.Cell, away, area);
+    return TypeInto(level, move, returnTo);
 }
 
-EntryOutcome MoveEntry::Check(TPoint cell, int digit, const std::optional<BoardReading>& before) {
-    const int index = cell.Y * 9 + cell.X;
-    const auto landed = [&](const BoardReading& now) {
-        if (now.Cells[static_cast<std::size_t>(index)] != digit) return false;
-        if (!before) return true;
+EntryOutcome MoveEntry::Check(const GameMove& move) {
+    const int index = move.Cell.Y * 9 + move.Cell.X;
+    const auto cell = static_cast<std::size_t>(index);
+    const auto othersChanged = [&](const BoardReading& now) {
+        if (!move.Before) return false;
         for (std::size_t i = 0; i < 81; ++i) {
-            if (static_cast<int>(i) == index || before->Doubtful[i] || now.Doubtful[i]) continue;
-            if (now.Cells[i] != before->Cells[i]) return false;
+            if (i == cell || move.Before->Doubtful[i] || now.Doubtful[i]) continue;
+            if (now.Cells[i] != move.Before->Cells[i]) return true;
         }
-        return true;
+        return false;
+    };
+    // The board still there, and every digit it held gone at once: a game
+    // that hides its board when the puzzle is solved (GNOME Sudoku dims it
+    // to an empty dark grid under its dialog without ever drawing the last
+    // digit). A game that missed the move keeps showing its digits.
+    const auto digitsHidden = [&](const BoardReading& now) {
+        if (!move.Before) return false;
+        int held = 0, hidden = 0;
+        for (std::size_t i = 0; i < 81; ++i) {
+            if (i == cell || move.Before->Cells[i] == 0) continue;
+            ++held;
+            if (now.Cells[i] == 0) ++hidden;
+        }
+        return held > 0 && hidden == held;
+    };
+    // Nothing to see yet: the key or the frame may still be on its way.
+    const auto unchanged = [&](const std::optional<BoardReading>& now) {
+        return !now || (now->Cells[cell] == 0 && !othersChanged(*now));
     };
     // Looked at once straight away: a game that draws at once costs no wait.
     std::optional<BoardReading> now = ReadGame();
-    for (int step = 0; !(now && landed(*now)); ++step) {
-        if (step == kCheckSteps)
-            return {EntryOutcome::Kind::NotLanded, "Ход в игре не состоялся: в ячейку " + CellName(cell.X, cell.Y) +
-                                                       " должна была встать цифра " + std::to_string(digit) + ", " +
-                                                       WhatTheGameShows(now, before, index, digit) + "."};
+    for (int step = 0;; ++step) {
+        if (now && now->Cells[cell] == move.Digit) {
+            if (!othersChanged(*now)) return {EntryOutcome::Kind::Landed, {}};
+            // The last digit in its cell, and the game already covering its
+            // board (a dialog over part of it, the cells recoloured): its
+            // word that the puzzle is solved.
+            if (move.LastCell) return {EntryOutcome::Kind::Solved, {}};
+        }
+        if (move.LastCell && now && digitsHidden(*now)) return {EntryOutcome::Kind::Solved, {}};
+        if (step >= kPatientCheckSteps || (step >= kCheckSteps && !unchanged(now)))
+            return {EntryOutcome::Kind::NotLanded, "Ход в игре не состоялся: в ячейку " +
+                                                       CellName(move.Cell.X, move.Cell.Y) + " должна была встать цифра " +
+                                                       std::to_string(move.Digit) + ", " +
+                                                       WhatTheGameShows(now, move.Before, index, move.Digit) + "."};
         Desktop_->Wait(kPollStep);
         now = ReadGame();
     }
-    return {EntryOutcome::Kind::Landed, {}};
 }
 
 }  // namespace devyatik

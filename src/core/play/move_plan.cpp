@@ -50,18 +50,21 @@ TPoint PickerPoint(const BoardPlace& board, TPoint cell, int digit) {
     return {target.X + offset.X, target.Y + offset.Y};
 }
 
-void CarryOut(const MovePlan& plan, Desktop& desktop) {
+bool CarryOut(const MovePlan& plan, Desktop& desktop) {
     TPoint saved{};
     for (const MouseStep& step : plan) {
+        bool done = true;
         switch (step.action) {
             case MouseStep::Action::SavePointer: saved = desktop.PointerPosition(); break;
-            case MouseStep::Action::MoveTo: desktop.MovePointer(step.point); break;
-            case MouseStep::Action::LeftDown: desktop.LeftDown(); break;
-            case MouseStep::Action::LeftUp: desktop.LeftUp(); break;
+            case MouseStep::Action::MoveTo: done = desktop.MovePointer(step.point); break;
+            case MouseStep::Action::LeftDown: done = desktop.LeftDown(); break;
+            case MouseStep::Action::LeftUp: done = desktop.LeftUp(); break;
             case MouseStep::Action::Wait: desktop.Wait(step.milliseconds); break;
-            case MouseStep::Action::RestorePointer: desktop.MovePointer(saved); break;
+            case MouseStep::Action::RestorePointer: done = desktop.MovePointer(saved); break;
         }
+        if (!done) return false;
     }
+    return true;
 }
 
 std::string Describe(const MovePlan& plan) {

@@ -50,8 +50,9 @@ MovePlan PlanMove(TAutomaticLevel level, const BoardPlace& board, TPoint cell, i
 TPoint PickerPoint(const BoardPlace& board, TPoint cell, int digit);
 MovePlan PlanMove(TAutomaticLevel level, TRect mapRect, TPoint cell, int digit);
 
-// Runs the plan's steps in order; nothing is checked, as nothing can be.
-void CarryOut(const MovePlan& plan, Desktop& desktop);
+// Runs the plan's steps in order, up to the first the desktop refuses
+// (false then); what the game made of them is not checked here.
+bool CarryOut(const MovePlan& plan, Desktop& desktop);
 
 // One line per step ("move 679,326", "wait 400", ...), for tests and logs.
 std::string Describe(const MovePlan& plan);

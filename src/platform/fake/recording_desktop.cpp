@@ -17,17 +17,30 @@ TPoint RecordingDesktop::PointerPosition() {
     return pointer;
 }
 
-void RecordingDesktop::MovePointer(TPoint to) {
-    log.push_back("move " + Point(to));
-    pointer = to;
+bool RecordingDesktop::Carry(std::string call) {
+    if (inputCallsLeft == 0) {
+        log.push_back("refused " + call);
+        inputProblem = refusal;
+        return false;
+    }
+    if (inputCallsLeft > 0) --inputCallsLeft;
+    log.push_back(std::move(call));
+    return true;
 }
 
-void RecordingDesktop::LeftDown() { log.push_back("down"); }
-void RecordingDesktop::LeftUp() {
-    log.push_back("up");
-    if (onLeftUp) onLeftUp();
+bool RecordingDesktop::MovePointer(TPoint to) {
+    if (!Carry("move " + Point(to))) return false;
+    pointer = to;
+    return true;
 }
-void RecordingDesktop::TypeDigit(int digit) { log.push_back("key " + std::to_string(digit)); }
+
+bool RecordingDesktop::LeftDown() { return Carry("down"); }
+bool RecordingDesktop::LeftUp() {
+    if (!Carry("up")) return false;
+    if (onLeftUp) onLeftUp();
+    return true;
+}
+bool RecordingDesktop::TypeDigit(int digit) { return Carry("key " + std::to_string(digit)); }
 void RecordingDesktop::ActivateWindowAt(TPoint point) {
     log.push_back("activate " + std::to_string(point.X) + "," + std::to_string(point.Y));
 }

@@ -19,10 +19,10 @@ public:
     std::optional<std::string> InputProblem() const override { return inputProblem; }
     std::optional<std::string> CaptureProblem() const override { return captureProblem; }
     TPoint PointerPosition() override;
-    void MovePointer(TPoint to) override;
-    void LeftDown() override;
-    void LeftUp() override;
-    void TypeDigit(int digit) override;
+    bool MovePointer(TPoint to) override;
+    bool LeftDown() override;
+    bool LeftUp() override;
+    bool TypeDigit(int digit) override;
     void ActivateWindowAt(TPoint point) override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
@@ -36,10 +36,18 @@ public:
     std::optional<std::string> inputProblem;
     std::optional<std::string> captureProblem;
     std::vector<std::string> log;
+    // How many more input calls (moves, presses, keys) are carried out
+    // before one is refused with `refusal` as the reason; -1 for no end.
+    // A refused call is logged as "refused " and what it was.
+    int inputCallsLeft = -1;
+    std::string refusal = "рабочий стол отказал";
     Bitmap picture;
     TPoint pictureAt;
     // Called after each LeftUp is logged: a test's game answering the click.
     std::function<void()> onLeftUp;
+
+private:
+    bool Carry(std::string call);
 };
 
 }  // namespace devyatik

@@ -209,35 +209,48 @@ TPoint PortalDesktop::PointerPosition() {
     return LastPointer_;
 }
 
-void PortalDesktop::MovePointer(TPoint to) {
-    if (!Connected()) return;
+bool PortalDesktop::MovePointer(TPoint to) {
+    if (!Connected()) return RefuseUnconnected();
     const auto place = PlaceOnMonitors(Monitors_, to);
-    if (!place) return;
-    if (Session_->MovePointer(Monitors_[place->Monitor].Node, place->X, place->Y))
-        LastPointer_ = to;
-    else
-        NoteInputFailure();
+    if (!place) {
+        Problem_ = "Точка " + std::to_string(to.X) + "," + std::to_string(to.Y) +
+                   " лежит вне мониторов, к которым дан доступ, и указатель туда не передвинуть.";
+        return false;
+    }
+    if (!Session_->MovePointer(Monitors_[place->Monitor].Node, place->X, place->Y)) return NoteInputFailure();
+    LastPointer_ = to;
+    return true;
 }
 
-void PortalDesktop::Button(bool pressed) {
-    if (Connected() && !Session_->LeftButton(pressed)) NoteInputFailure();
+bool PortalDesktop::Button(bool pressed) {
+    if (!Connected()) return RefuseUnconnected();
+    return Session_->LeftButton(pressed) || NoteInputFailure();
 }
 
-void PortalDesktop::LeftDown() { Button(true); }
+bool PortalDesktop::LeftDown() { return Button(true); }
 
-void PortalDesktop::LeftUp() { Button(false); }
+bool PortalDesktop::LeftUp() { return Button(false); }
 
-void PortalDesktop::TypeDigit(int digit) {
-    if (digit < 1 || digit > 9 || !Connected()) return;
+// The portal takes keysyms, which the compositor types on whatever layout
+// is in use.
+bool PortalDesktop::TypeDigit(int digit) {
+    if (digit < 1 || digit > 9) return false;
+    if (!Connected()) return RefuseUnconnected();
     const std::uint32_t keysym = 0x30u + static_cast<std::uint32_t>(digit);  // XK_1..XK_9
-    if (!Session_->Key(keysym, true) || !Session_->Key(keysym, false)) NoteInputFailure();
+    return (Session_->Key(keysym, true) && Session_->Key(keysym, false)) || NoteInputFailure();
 }
 
 // A click that did not reach the desktop must not pass for one that did:
 // the next command finds the problem and the session gone, and asks anew.
-void PortalDesktop::NoteInputFailure() {
+bool PortalDesktop::NoteInputFailure() {
     const PortalError error = Session_->LastError();
     Fail(PortalProblemText(error));
+    return false;
+}
+
+bool PortalDesktop::RefuseUnconnected() {
+    if (!Problem_) Problem_ = "Сеанс управления рабочим столом не открыт: доступ не дан или уже закрыт.";
+    return false;
 }
 
 // Every call has already been answered by the portal, which hands input on

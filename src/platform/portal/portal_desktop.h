@@ -39,10 +39,10 @@ public:
     std::optional<std::string> InputProblem() const override { return Problem_; }
     std::optional<std::string> CaptureProblem() const override;
     TPoint PointerPosition() override;
-    void MovePointer(TPoint to) override;
-    void LeftDown() override;
-    void LeftUp() override;
-    void TypeDigit(int digit) override;
+    bool MovePointer(TPoint to) override;
+    bool LeftDown() override;
+    bool LeftUp() override;
+    bool TypeDigit(int digit) override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
     std::optional<TRect> MonitorAt(TPoint point) override;
@@ -64,8 +64,9 @@ private:
     FirstFrames AwaitFirstFrames(const KeepWaiting& keepWaiting);
     bool LearnStreamScale(const KeepWaiting& keepWaiting);
     std::optional<TPoint> SightPointer(std::optional<TPoint> before, const KeepWaiting& keepWaiting);
-    void Button(bool pressed);
-    void NoteInputFailure();
+    bool Button(bool pressed);
+    bool NoteInputFailure();
+    bool RefuseUnconnected();
 
     RestoreTokenFile Tokens_;
     OpenFrames OpenFrames_;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -13,6 +14,7 @@
 #endif
 #include <windows.h>
 
+#include "digit_keystrokes.h"
 #include "screen_area.h"
 
 namespace devyatik {
@@ -124,13 +126,40 @@ TRect VirtualScreen() {
     return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-void SendButton(DWORD flags) {
+bool SendButton(DWORD flags) {
     // dx, dy, mouseData and dwExtraInfo stay 0 and there is no
     // MOUSEEVENTF_MOVE: the click falls where MovePointer has put the pointer.
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
+    return SendInput(1, &input, sizeof input) == 1;
+}
+
+// The system's own words for the last error, without the line break it ends with.
+std::string LastErrorText() {
+    const DWORD code = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string out;
+    if (length > 0 && text != nullptr) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        out.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
+        if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), bytes, nullptr, nullptr);
+    }
+    if (text != nullptr) LocalFree(text);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
+    return out.empty() ? "код ошибки " + std::to_string(code) : out;
+}
+
+// The user's own Shift, Ctrl and Alt that are down now, in VkKeyScanEx's bits.
+unsigned HeldModifiers() {
+    unsigned held = 0;
+    if (GetAsyncKeyState(VK_SHIFT) < 0) held |= winkeys::kShiftBit;
+    if (GetAsyncKeyState(VK_CONTROL) < 0) held |= winkeys::kControlBit;
+    if (GetAsyncKeyState(VK_MENU) < 0) held |= winkeys::kAltBit;
+    return held;
 }
 
 }  // namespace
@@ -147,22 +176,36 @@ TPoint WinDesktop::PointerPosition() {
     return {p.x, p.y};
 }
 
-void WinDesktop::MovePointer(TPoint to) { SetCursorPos(to.X, to.Y); }
+bool WinDesktop::Refuse(const char* what) {
+    refusal_ = std::string("Windows не приняла ") + what + ": " + LastErrorText() + ".";
+    return false;
+}
 
-void WinDesktop::LeftDown() { SendButton(MOUSEEVENTF_LEFTDOWN); }
-void WinDesktop::LeftUp() { SendButton(MOUSEEVENTF_LEFTUP); }
+bool WinDesktop::MovePointer(TPoint to) {
+    return SetCursorPos(to.X, to.Y) ? true : Refuse("движение указателя");
+}
 
-void WinDesktop::TypeDigit(int digit) {
-    if (digit < 1 || digit > 9) return;
-    // The main row's key as a virtual key: games read WM_KEYDOWN, and
+bool WinDesktop::LeftDown() { return SendButton(MOUSEEVENTF_LEFTDOWN) ? true : Refuse("нажатие кнопки мыши"); }
+bool WinDesktop::LeftUp() { return SendButton(MOUSEEVENTF_LEFTUP) ? true : Refuse("отпускание кнопки мыши"); }
+
+bool WinDesktop::TypeDigit(int digit) {
+    if (digit < 1 || digit > 9) return false;
+    // The key of the game's own layout, as the game's thread has it (a
+    // French one puts the digits under Shift): games read WM_KEYDOWN, and
     // TranslateMessage makes the WM_CHAR for those that read characters.
-    INPUT keys[2]{};
-    for (INPUT& key : keys) {
-        key.type = INPUT_KEYBOARD;
-        key.ki.wVk = static_cast<WORD>('0' + digit);
+    const HKL layout = GetKeyboardLayout(GetWindowThreadProcessId(GetForegroundWindow(), nullptr));
+    const std::vector<winkeys::KeyStroke> strokes =
+        winkeys::DigitKeyStrokes(digit, VkKeyScanExW(static_cast<wchar_t>(L'0' + digit), layout), HeldModifiers());
+    std::vector<INPUT> inputs(strokes.size());
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        KEYBDINPUT& key = inputs[i].ki;
+        inputs[i].type = INPUT_KEYBOARD;
+        key.wVk = strokes[i].VirtualKey;
+        key.wScan = static_cast<WORD>(strokes[i].Character);
+        key.dwFlags = (strokes[i].VirtualKey == 0 ? KEYEVENTF_UNICODE : 0) | (strokes[i].Up ? KEYEVENTF_KEYUP : 0);
     }
-    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
+    const UINT count = static_cast<UINT>(inputs.size());
+    return SendInput(count, inputs.data(), sizeof(INPUT)) == count ? true : Refuse("нажатие клавиши");
 }
 
 void WinDesktop::ActivateWindowAt(TPoint point) {

@@ -12,21 +12,28 @@ class WinDesktop final : public Desktop {
 public:
     WinDesktop() = default;
 
-    // Both always work on Windows: any desktop process may send input and
-    // read the screen. (Input into an elevated window is dropped silently by
-    // the system; nothing here can detect that in advance.)
-    std::optional<std::string> InputProblem() const override { return std::nullopt; }
+    // Both work on Windows until a call says otherwise: any desktop process
+    // may send input and read the screen. (Input into an elevated window is
+    // dropped silently by the system; nothing here can detect that in
+    // advance. Input blocked while another desktop, the lock screen or a UAC
+    // prompt, has it is refused, and the refusal is kept.)
+    std::optional<std::string> InputProblem() const override { return refusal_; }
     std::optional<std::string> CaptureProblem() const override { return std::nullopt; }
 
     TPoint PointerPosition() override;
-    void MovePointer(TPoint to) override;
-    void LeftDown() override;
-    void LeftUp() override;
-    void TypeDigit(int digit) override;
+    bool MovePointer(TPoint to) override;
+    bool LeftDown() override;
+    bool LeftUp() override;
+    bool TypeDigit(int digit) override;
     void ActivateWindowAt(TPoint point) override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
     std::optional<TRect> MonitorAt(TPoint point) override;
+
+private:
+    bool Refuse(const char* what);
+
+    std::optional<std::string> refusal_;
 };
 
 }  // namespace devyatik

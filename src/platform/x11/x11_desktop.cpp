@@ -12,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 
 #include "screen_area.h"
+#include "x11_keyboard.h"
 
 namespace devyatik {
 namespace {
@@ -64,9 +65,15 @@ X11Desktop::X11Desktop(Display* display, bool hasXTest) : display_(display), has
 X11Desktop::~X11Desktop() { XCloseDisplay(display_); }
 
 std::optional<std::string> X11Desktop::InputProblem() const {
-    if (hasXTest_) return std::nullopt;
-    return "X-сервер не поддерживает расширение XTEST, поэтому Девятик не может двигать мышь "
-           "и нажимать её кнопку в окне игры.";
+    if (!hasXTest_)
+        return "X-сервер не поддерживает расширение XTEST, поэтому Девятик не может двигать мышь "
+               "и нажимать её кнопку в окне игры.";
+    return refusal_;
+}
+
+bool X11Desktop::Refuse(std::string problem) {
+    refusal_ = std::move(problem);
+    return false;
 }
 
 TPoint X11Desktop::PointerPosition() {
@@ -77,29 +84,37 @@ TPoint X11Desktop::PointerPosition() {
     return {rootX, rootY};
 }
 
-void X11Desktop::MovePointer(TPoint to) {
-    if (!hasXTest_) return;
-    XTestFakeMotionEvent(display_, -1, to.X, to.Y, CurrentTime);
+// XTEST answers no request; a fake event the server refuses comes back as
+// an error on the connection, which Xlib reports and the call returns 0.
+bool X11Desktop::MovePointer(TPoint to) {
+    if (!hasXTest_) return false;
+    if (XTestFakeMotionEvent(display_, -1, to.X, to.Y, CurrentTime) == 0)
+        return Refuse("X-сервер не принял движение указателя.");
     XFlush(display_);
+    return true;
 }
 
-void X11Desktop::Button(bool pressed) {
-    if (!hasXTest_) return;
-    XTestFakeButtonEvent(display_, Button1, pressed ? True : False, CurrentTime);
+bool X11Desktop::Button(bool pressed) {
+    if (!hasXTest_) return false;
+    if (XTestFakeButtonEvent(display_, Button1, pressed ? True : False, CurrentTime) == 0)
+        return Refuse("X-сервер не принял нажатие кнопки мыши.");
     XFlush(display_);
+    return true;
 }
 
-void X11Desktop::LeftDown() { Button(true); }
-void X11Desktop::LeftUp() { Button(false); }
+bool X11Desktop::LeftDown() { return Button(true); }
+bool X11Desktop::LeftUp() { return Button(false); }
 
-void X11Desktop::TypeDigit(int digit) {
-    if (!hasXTest_ || digit < 1 || digit > 9) return;
-    // Whichever key the server's keyboard map gives the digit's keysym.
-    const KeyCode code = XKeysymToKeycode(display_, static_cast<KeySym>(XK_0 + digit));
-    if (code == 0) return;
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
-    XFlush(display_);
+bool X11Desktop::TypeDigit(int digit) {
+    if (!hasXTest_ || digit < 1 || digit > 9) return false;
+    switch (TypeKeysym(display_, static_cast<unsigned long>(XK_0 + digit))) {
+        case KeyTyping::Typed: return true;
+        case KeyTyping::Refused: return Refuse("X-сервер не принял нажатие клавиши.");
+        case KeyTyping::NotOnLayout: break;
+    }
+    return Refuse("Цифру " + std::to_string(digit) +
+                  " нельзя набрать на этой раскладке клавиатуры: ни одна клавиша её не даёт, и нет свободной "
+                  "клавиши, чтобы на время её назначить. Переключите раскладку, например на английскую.");
 }
 
 namespace {

@@ -27,10 +27,10 @@ public:
     std::optional<std::string> InputProblem() const override;
     std::optional<std::string> CaptureProblem() const override { return std::nullopt; }
     TPoint PointerPosition() override;
-    void MovePointer(TPoint to) override;
-    void LeftDown() override;
-    void LeftUp() override;
-    void TypeDigit(int digit) override;
+    bool MovePointer(TPoint to) override;
+    bool LeftDown() override;
+    bool LeftUp() override;
+    bool TypeDigit(int digit) override;
     void ActivateWindowAt(TPoint point) override;
     void Wait(int milliseconds) override;
     bool CopyScreen(TPoint topLeft, Bitmap& into) override;
@@ -38,10 +38,12 @@ public:
 
 private:
     X11Desktop(_XDisplay* display, bool hasXTest);
-    void Button(bool pressed);
+    bool Button(bool pressed);
+    bool Refuse(std::string problem);
 
     _XDisplay* display_;
     bool hasXTest_;
+    std::optional<std::string> refusal_;  // why the last refused call was refused
 };
 
 }  // namespace devyatik
