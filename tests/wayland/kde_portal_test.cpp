@@ -78,14 +78,24 @@ Bitmap DeskPicture(const Desk& desk) {
     return picture;
 }
 
+// How the cursor metadata keeps up with the pointer: past its first
+// `OnTime` moves it may show a move only after this many looks (a stream
+// under load), or it never shows the pointer.
+struct CursorShow {
+    int LateLooks = 0;
+    bool Never = false;
+    int OnTime = 0;
+};
+
 // KWin's side of the streams: each stream's frames, drawn at its scale from
 // the desk's picture, and the cursor in a frame's pixels, from where the
 // stand-in desktop holds the pointer. What the program makes of them goes
 // through the same code as PipeWire's frames.
 class KWinFrames final : public MonitorFrames {
 public:
-    KWinFrames(const Desk& desk, const StandInPortal& portal, std::vector<SharedMonitor> monitors)
-        : Portal_(portal), Monitors_(std::move(monitors)) {
+    KWinFrames(const Desk& desk, const StandInPortal& portal, std::vector<SharedMonitor> monitors,
+               const CursorShow& show)
+        : Portal_(portal), Monitors_(std::move(monitors)), Show_(show) {
         const Bitmap picture = DeskPicture(desk);
         const TRect workspace = desk.Workspace();
         for (const SharedMonitor& monitor : Monitors_) {
@@ -126,7 +136,18 @@ public:
         return true;
     }
     std::optional<TPoint> Pointer() override {
-        const TPoint at = Portal_.Pointer();
+        if (Show_.Never) return std::nullopt;
+        const TPoint now = Portal_.Pointer();
+        if (now != Moved_) {
+            Moved_ = now;
+            Looks_ = 0;
+            ++Moves_;
+        }
+        if (Shown_ && Moves_ > Show_.OnTime && ++Looks_ <= Show_.LateLooks) return Shown_;
+        Shown_ = InFrame(now);
+        return Shown_;
+    }
+    std::optional<TPoint> InFrame(TPoint at) const {
         for (std::size_t i = 0; i < Streams_.size(); ++i) {
             const Stream& s = Streams_[i];
             if (at.X < s.Area.Left || at.Y < s.Area.Top || at.X >= s.Area.Right || at.Y >= s.Area.Bottom) continue;
@@ -149,6 +170,11 @@ private:
     const StandInPortal& Portal_;
     std::vector<SharedMonitor> Monitors_;
     std::vector<Stream> Streams_;
+    const CursorShow& Show_;
+    TPoint Moved_{-1, -1};
+    int Looks_ = 0;
+    int Moves_ = -1;  // the first place seen is no move
+    std::optional<TPoint> Shown_;
 };
 
 // Keeps what the window was told and offered.
@@ -176,9 +202,10 @@ protected:
     void SetUp() override { Portal_ = std::make_unique<StandInPortal>(GetParam().PortalParameters()); }
 
     std::unique_ptr<StandInPortal> Portal_;
+    CursorShow Show_;
     PortalDesktop Desktop_{RestoreTokenFile({}),
                            [this](int, std::vector<SharedMonitor> monitors, std::string&) {
-                               return std::make_unique<KWinFrames>(GetParam(), *Portal_, std::move(monitors));
+                               return std::make_unique<KWinFrames>(GetParam(), *Portal_, std::move(monitors), Show_);
                            },
                            StreamChoice::WholeWorkspace};
     KeptView View_;
@@ -242,6 +269,59 @@ INSTANTIATE_TEST_SUITE_P(
                     Desk{"SecondMonitorAt200", {{0, 0, 800, 600, 1}, {800, 0, 640, 520, 2}}, 2, {900, 20}},
                     Desk{"WorkspaceInLogicalPixels", {{0, 0, 800, 600, 1}, {800, 0, 640, 520, 2}}, 1, {900, 20}}),
     [](const testing::TestParamInfo<Desk>& row) { return std::string(row.param.Name); });
+
+// A cursor the stream shows late is waited for and sent again, and the
+// scale comes out right; one it never shows, or shows too late, leaves the
+// scale unknown: the session is not taken, the message says why, and the
+// pointer is back where it was whenever one of its moves was seen.
+struct ScaleRow {
+    const char* Name;
+    CursorShow Show;
+    bool Granted;
+    bool PointerBack;
+};
+
+class KdeScaleTest : public testing::TestWithParam<ScaleRow> {
+protected:
+    const Desk Desk_{"SecondMonitorAt200", {{0, 0, 800, 600, 1}, {800, 0, 640, 520, 2}}, 2, {900, 20}};
+    std::unique_ptr<StandInPortal> Portal_ = std::make_unique<StandInPortal>(Desk_.PortalParameters());
+    CursorShow Show_ = GetParam().Show;
+    PortalDesktop Desktop_{RestoreTokenFile({}),
+                           [this](int, std::vector<SharedMonitor> monitors, std::string&) {
+                               return std::make_unique<KWinFrames>(Desk_, *Portal_, std::move(monitors), Show_);
+                           },
+                           StreamChoice::WholeWorkspace};
+};
+
+TEST_P(KdeScaleTest, TheScaleIsMeasuredOrTheSessionRefused) {
+    const ScaleRow& row = GetParam();
+    const Desktop::Connection connection = Desktop_.Connect([] { return true; });
+    if (!row.Granted) {
+        EXPECT_EQ(connection, Desktop::Connection::Failed);
+        EXPECT_NE(Desktop_.InputProblem().value_or("").find("масштаб монитора не измерен"), std::string::npos)
+            << Desktop_.InputProblem().value_or("");
+        if (row.PointerBack) {
+            EXPECT_EQ(Portal_->Pointer(), Desk_.Reference());
+        }
+        return;
+    }
+    ASSERT_EQ(connection, Desktop::Connection::JustGranted) << Desktop_.InputProblem().value_or("");
+    Show_ = {};
+    EXPECT_EQ(Portal_->Pointer(), Desk_.Reference());
+    for (const Monitor& m : Desk_.Monitors) {
+        const TPoint to{m.X + m.Width / 3, m.Y + m.Height / 2};
+        Desktop_.MovePointer(to);
+        EXPECT_EQ(Portal_->Pointer(), to);
+        EXPECT_EQ(Desktop_.PointerPosition(), to);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cursor, KdeScaleTest,
+                         testing::Values(ScaleRow{"Late", {150, false, 0}, true, true},
+                                         ScaleRow{"SecondMoveTooLate", {100000, false, 1}, false, true},
+                                         ScaleRow{"TooLate", {100000, false, 0}, false, false},
+                                         ScaleRow{"Never", {0, true, 0}, false, false}),
+                         [](const testing::TestParamInfo<ScaleRow>& row) { return std::string(row.param.Name); });
 
 }  // namespace
 }  // namespace devyatik

@@ -140,7 +140,9 @@ Desktop::Connection PortalDesktop::Connect(const KeepWaiting& keepWaiting) {
 // pixels, which on a scaled monitor are not the pointer's: the pointer
 // sent to 193,100 on a 200 % monitor shows at 386,200. Two moves seen in
 // the cursor metadata tell the scale; the pointer then goes back. A
-// pointer the metadata never shows leaves the sizes as the portal gave them.
+// pointer the metadata does not show in time is sent again, a few times;
+// one it never shows leaves the scale unknown, and the session is not
+// taken: a 200 % monitor taken for 100 % would be read at half its size.
 bool PortalDesktop::LearnStreamScale(const KeepWaiting& keepWaiting) {
     const auto unplaced = std::find_if(Monitors_.rbegin(), Monitors_.rend(), [](const SharedMonitor& m) {
         return !m.Placed && m.Width > 0 && m.Height > 0;
@@ -149,27 +151,57 @@ bool PortalDesktop::LearnStreamScale(const KeepWaiting& keepWaiting) {
     const SharedMonitor probed = *unplaced;
     const std::optional<TPoint> before = Frames_->Pointer();
     const auto [first, second] = ScaleProbePoints(probed);
-    std::optional<TPoint> seen = before;
-    PointerSighting sightings[2];
+    std::optional<PointerSighting> sightings[2];
     for (int i = 0; i < 2; ++i) {
         const TPoint sent = i == 0 ? first : second;
-        if (!Session_->MovePointer(probed.Node, sent.X - probed.Position.X, sent.Y - probed.Position.Y)) {
-            Problem_ = PortalProblemText(Session_->LastError());
-            return false;
+        // The first probe may find the pointer resting there already; the
+        // second always moves it, and a sighting that did not move is a late one.
+        const std::optional<TPoint> previous = i == 0 ? before : sightings[0]->Seen;
+        std::optional<TPoint> seen;
+        for (int attempt = 0; attempt < kSightingTries && keepWaiting(); ++attempt) {
+            if (!ProbePointer(probed, sent)) return false;
+            seen = SightPointer(previous, keepWaiting);
+            if (seen && seen != previous) break;
         }
-        seen = SightPointer(seen, keepWaiting);
-        if (!seen) return true;
-        sightings[i] = {sent, *seen};
+        if (!seen || (i == 1 && seen == previous)) break;
+        sightings[i] = PointerSighting{sent, *seen};
     }
-    const double scale = ScaleFromSightings(sightings[0], sightings[1]).value_or(1.0);
+    const std::optional<double> scale =
+        sightings[1] ? ScaleFromSightings(*sightings[0], *sightings[1]) : std::nullopt;
+    if (!scale) {
+        PutProbedPointerBack(probed, before, sightings[0]);
+        Problem_ = "Рабочий стол не показал указатель в изображении экрана, поэтому масштаб монитора не "
+                   "измерен и доступ не используется: без масштаба поле игры читалось бы не в том размере. "
+                   "Выберите уровень автоматизации ещё раз.";
+        return false;
+    }
     for (SharedMonitor& monitor : Monitors_)
-        if (!monitor.Placed) monitor = InPointerPixels(monitor, scale);
+        if (!monitor.Placed) monitor = InPointerPixels(monitor, *scale);
     Frames_->Relayout(Monitors_);
     if (before) {
-        LastPointer_ = ToPointerPixels(probed, scale, *before);
+        LastPointer_ = ToPointerPixels(probed, *scale, *before);
         MovePointer(LastPointer_);
     }
     return Connected();  // false when the move back failed
+}
+
+bool PortalDesktop::ProbePointer(const SharedMonitor& probed, TPoint sent) {
+    if (Session_->MovePointer(probed.Node, sent.X - probed.Position.X, sent.Y - probed.Position.Y)) return true;
+    Problem_ = PortalProblemText(Session_->LastError());
+    return false;
+}
+
+// Without the scale the pointer's old place is known in frame pixels only:
+// one sighting tells the scale well enough for that, none leaves it at 1.
+void PortalDesktop::PutProbedPointerBack(const SharedMonitor& probed, std::optional<TPoint> before,
+                                         std::optional<PointerSighting> sighting) {
+    if (!before) return;
+    double scale = 1.0;
+    if (sighting && sighting->Sent.X != probed.Position.X)
+        scale = static_cast<double>(sighting->Seen.X - probed.Position.X) / (sighting->Sent.X - probed.Position.X);
+    if (scale <= 0) scale = 1.0;
+    const TPoint back = ToPointerPixels(probed, scale, *before);
+    Session_->MovePointer(probed.Node, back.X - probed.Position.X, back.Y - probed.Position.Y);
 }
 
 // The pointer's place once the metadata shows it moved from `before`, or

@@ -8,6 +8,7 @@
 
 #include "desktop.h"
 #include "monitor_frames.h"
+#include "workspace_scale.h"
 #include "portal_session.h"
 #include "restore_token.h"
 
@@ -56,6 +57,9 @@ public:
     // How long the cursor metadata may take to show a move the pointer
     // made: a frame or two on a desktop that draws at all.
     static constexpr int kSightingWaitMs = 500;
+    // A stream under load shows the pointer late: each probe is sent again
+    // and waited for this many times before the scale counts as unknown.
+    static constexpr int kSightingTries = 4;
 
 private:
     bool Connected() const { return Session_ != nullptr && Frames_ != nullptr; }
@@ -64,6 +68,9 @@ private:
     FirstFrames AwaitFirstFrames(const KeepWaiting& keepWaiting);
     bool LearnStreamScale(const KeepWaiting& keepWaiting);
     std::optional<TPoint> SightPointer(std::optional<TPoint> before, const KeepWaiting& keepWaiting);
+    bool ProbePointer(const SharedMonitor& probed, TPoint sent);
+    void PutProbedPointerBack(const SharedMonitor& probed, std::optional<TPoint> before,
+                              std::optional<PointerSighting> sighting);
     bool Button(bool pressed);
     bool NoteInputFailure();
     bool RefuseUnconnected();
