@@ -26,7 +26,9 @@ RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev li
 # game for Wayland sessions, busctl (systemd) to speak to it; KDE's
 # compositor and portal too, with Qt 5's headers for the library that makes
 # a headless KWin stream; the three Sudoku games and openbox for the games'
-# tests; jq for JSON in the scripts.
+# tests, with the accessibility bus (at-spi2-core) and its Python bindings
+# (gir1.2-atspi-2.0) through which the games say where they draw their
+# boards; jq for JSON in the scripts.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
             dbus python3-dbusmock python3-dbus python3-gi mutter xwayland pipewire wireplumber xdg-desktop-portal \
             xdg-desktop-portal-gnome qt6-wayland systemd kwin-wayland xdg-desktop-portal-kde qtbase5-dev \
@@ -36,6 +38,7 @@ TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
             fonts-linuxlibertine fonts-ebgaramond fonts-crosextra-carlito fonts-crosextra-caladea fonts-firacode \
             fonts-fanwood fonts-goudybookletter fonts-noto-mono fonts-droid-fallback fonts-cardo fonts-junicode \
             jq dpkg-dev file desktop-file-utils man-db gnome-sudoku ksudoku sgt-puzzles openbox \
+            at-spi2-core gir1.2-atspi-2.0 \
             g++-mingw-w64-x86-64-posix wine wine64 zip unzip
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
@@ -55,15 +58,40 @@ SANITIZE_DIR ?= build-sanitize
 
 all: build
 
+# How long apt-get waits for the package lock that another apt or dpkg holds
+# (an unattended upgrade, another make deps): by itself it gives up at once.
+APT_LOCK_WAIT ?= 300
+
 # install-missing PACKAGES: one dpkg query for them all, apt only for the
-# ones missing (a check of every package alone took seconds).
+# ones missing (a check of every package alone took seconds; a package dpkg
+# has never heard of is missing too, even when it is the only one). A run of
+# apt-get that failed on a lock is tried again every 5 s, up to
+# APT_LOCK_WAIT seconds in all; apt's own error names the lock and who holds
+# it. (apt-get's DPkg::Lock::Timeout would wait for dpkg's lock only, not
+# for the package lists' lock of apt-get update, and silently under -qq.)
 define install-missing
 	@missing=$$(dpkg-query -W -f='$${Package} $${Status}\n' $(1) 2>/dev/null | \
-	  awk 'NR == FNR { if ($$NF == "installed") ok[$$1] = 1; next } !ok[$$1]' - <(printf '%s\n' $(1)) | xargs); \
+	  awk 'FILENAME == "-" { if ($$NF == "installed") ok[$$1] = 1; next } !ok[$$1]' - <(printf '%s\n' $(1)) | xargs); \
+	apt_get() { \
+	  local log lock start=$$SECONDS told=""; \
+	  log=$$(mktemp); \
+	  until $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get "$$@" 2>"$$log"; do \
+	    lock=$$(grep -m 1 'Could not get lock' "$$log"); \
+	    if [ -z "$$lock" ] || [ $$((SECONDS - start)) -ge $(APT_LOCK_WAIT) ]; then \
+	      cat "$$log" >&2; rm -f "$$log"; \
+	      [ -z "$$lock" ] || echo "Gave up waiting for the package lock after $$((SECONDS - start)) s" >&2; \
+	      return 1; \
+	    fi; \
+	    [ -n "$$told" ] || echo "Waiting up to $(APT_LOCK_WAIT) s for another apt or dpkg to let go of the package lock ($${lock#E: })"; \
+	    told=1; \
+	    sleep 5; \
+	  done; \
+	  [ -z "$$told" ] || echo "Got the package lock after $$((SECONDS - start)) s"; \
+	  cat "$$log" >&2; rm -f "$$log"; \
+	}; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing Debian packages: $$missing"; \
-	  $(SUDO) apt-get update -qq && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  apt_get update -qq && apt_get install -y -qq $$missing; \
 	fi
 endef
 

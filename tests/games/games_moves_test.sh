@@ -20,7 +20,7 @@ EASY=004080503000000060000630400100000875500000034000090600000750000000300041709
 # come from pencil-mark techniques, and go into the game as any other.
 HARD=320007050014652037675389142000000003200004000700000001530201060100065320462893715
 MOVES=10
-# game  size (- for the one it opens at)  the cell the pointer rests on  puzzle
+# game  its window's size  the cell the pointer rests on  puzzle
 CASES=(
     "gnome-sudoku 640x585 4,4 EASY"
     "ksudoku 800x600 0,0 EASY"
@@ -30,16 +30,30 @@ CASES=(
 
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ]; }
 
+# grid_sum -> a checksum of the window's grid (pnlMap, at 8,153 of its client
+# area, 198 pixels square)
+grid_sum() {
+    import -window "$APP_WID" -crop "$(layout_px 198)x$(layout_px 198)+$(layout_px 8)+$(layout_px 153)" rgb:- 2>/dev/null | md5sum
+}
+
+# moved_from SUM: the move is done: its digit shows in the window's grid,
+# which no longer looks as it did, and the window has the keyboard back.
+moved_from() { [ "$(grid_sum)" != "$1" ] && active_is "$APP_WID"; }
+
 # one_move: Space in the window; the move gives the game the keyboard for a
 # moment and the window takes it back when done.
 one_move() {
-    local i=$1
+    local i=$1 before
     active_is "$APP_WID" || fail "$label: before move $i the window does not have the keyboard"
+    before=$(grid_sum)
     xdotool key space
-    for _ in $(seq 20); do active_is "$APP_WID" || break; sleep 0.05; done
-    for _ in $(seq 100); do active_is "$APP_WID" && break; sleep 0.05; done
-    active_is "$APP_WID" || { import -window root "$PWD/games_moves_failure-$GAME.png"; fail "$label: after move $i the keyboard stayed with $(xdotool getactivewindow) (the screen: $PWD/games_moves_failure-$GAME.png)"; }
-    sleep 0.3
+    within 10 moved_from "$before" || {
+        import -window root "$PWD/games_moves_failure-$GAME.png"
+        if active_is "$APP_WID"; then
+            fail "$label: move $i showed no digit in the window's grid in 10 s (the screen: $PWD/games_moves_failure-$GAME.png)"
+        fi
+        fail "$label: after move $i the keyboard stayed with $(xdotool getactivewindow) (the screen: $PWD/games_moves_failure-$GAME.png)"
+    }
 }
 
 # check_board HELD: MOVES cells more than the puzzle, each the solution's digit.
@@ -75,7 +89,6 @@ start_desktop
 for case in "${CASES[@]}"; do
     read -r game size rest_on which <<<"$case"
     PUZZLE=${!which}
-    [ "$size" = - ] && size=""
     start_game "$game" "$PUZZLE" "$size"
     game_on_the_right
     label="$game ${GAME_W}x$GAME_H ($which)"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Boards read off screenshots of the real games: GNOME Sudoku, KSudoku and
-# Solo, each at its opening window size and another, on two puzzles, with
-# digits entered as a player enters them; and GNOME Sudoku drawn at scale 2
-# (GDK_SCALE=2: 128-pixel cells at its opening size) on a screen large
-# enough for it. For each screenshot
+# Solo, each at a window near the size it opens at and at larger ones, on
+# two puzzles, with digits entered as a player enters them; and GNOME Sudoku
+# drawn at scale 2 (GDK_SCALE=2: 128-pixel cells at 1480x1372) on a screen
+# large enough for it. For each screenshot
 #   devyatik-cli --json read IMAGE            (the largest board)
 #   devyatik-cli --json read --at X,Y IMAGE   (X,Y a cell's centre)
 # must give the board the game holds: the puzzle it was started on and the
@@ -24,18 +24,18 @@ SIMPLE=0040805030000000600006304001000008755000000340000906000007500000003000417
 INTERMEDIATE=000007580000001000090080020000000070006079000000605001700050892002090700010003000
 EXPERT=000908000007050000009030500000002930020501700000700002000004017800070390041000250
 
-# [VARIABLE=value for the game]  game  size (- for the one it opens at)  puzzle
+# [VARIABLE=value for the game]  game  its window's size  puzzle
 # cells entered (row,column)  cell the point is on
 CASES=(
-    "gnome-sudoku - EASY 0,0 4,4 8,7 2,6"
+    "gnome-sudoku 740x686 EASY 0,0 4,4 8,7 2,6"
     "gnome-sudoku 640x585 SIMPLE 1,0 6,7 4,3"
-    "ksudoku - SIMPLE 0,0 2,2 7,5"
+    "ksudoku 499x275 SIMPLE 0,0 2,2 7,5"
     "ksudoku 560x450 EASY 1,1 5,7 0,8"
     "ksudoku 640x520 EXPERT 0,0 8,8 0,3"
     "ksudoku 800x600 INTERMEDIATE 1,1 6,1 2,4"
-    "solo - EASY 3,3 8,0 6,2"
+    "solo 481x508 EASY 3,3 8,0 6,2"
     "solo 700x740 SIMPLE 0,1 4,4 8,8"
-    "GDK_SCALE=2 gnome-sudoku - SIMPLE 0,0 8,8 4,5 0,1"
+    "GDK_SCALE=2 gnome-sudoku 1480x1372 SIMPLE 0,0 8,8 4,5 0,1"
 )
 
 E2E_SCREEN=2560x1600 start_desktop
@@ -48,7 +48,6 @@ for case in "${CASES[@]}"; do
     read -ra cells <<<"$rest"
     point=${cells[-1]}
     unset 'cells[-1]'
-    [ "$size" = - ] && size=""
     [ -n "$setting" ] && export "${setting?}"
     start_game "$game" "$puzzle" "$size"
     [ -n "$setting" ] && unset "${setting%%=*}"

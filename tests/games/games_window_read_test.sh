@@ -21,11 +21,11 @@ for program in gnome-sudoku ksudoku sgt-solo openbox; do
 done
 
 PUZZLE=004080503000000060000630400100000875500000034000090600000750000000300041709060300
-# game  size (- for the one it opens at)  cells entered  the cell the pointer rests on
+# game  its window's size  cells entered  the cell the pointer rests on
 CASES=(
-    "gnome-sudoku - 1,0 4,4 2,5"
+    "gnome-sudoku 740x686 1,0 4,4 2,5"
     "ksudoku 560x450 0,0 8,8 3,4"
-    "solo - 0,1 6,6 7,2"
+    "solo 481x508 0,1 6,6 7,2"
 )
 APP_X=20 APP_Y=20        # the program
 TYPED_X=20 TYPED_Y=520   # the copy the board is typed into
@@ -53,7 +53,6 @@ for case in "${CASES[@]}"; do
     read -ra cells <<<"$rest"
     rest_on=${cells[-1]}
     unset 'cells[-1]'
-    [ "$size" = - ] && size=""
     start_game "$game" "$PUZZLE" "$size"
     game_on_the_right
     label="$game ${GAME_W}x$GAME_H"
