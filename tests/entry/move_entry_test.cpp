@@ -231,11 +231,11 @@ TEST(MoveEntry, TheOwnWindowIsLeftOutOfTheLooks) {
     EXPECT_EQ(play(true), play(false));
 }
 
-// A desktop that hands the key on late (2.5 s) is waited for; one that
+// A desktop that hands the key on late (3 s) is waited for; one that
 // never does is still told within a bounded time.
 TEST(MoveEntry, AKeyHandedOnLateStillLands) {
     SimulatedGame game(Kind::Selects, kPuzzle, 50);
-    game.KeyDelayWaits = 100;
+    game.KeyDelayWaits = 300;
     THelper helper(game);
     Start(helper, game, 3);
     helper.Run();

@@ -15,11 +15,14 @@ namespace {
 constexpr int kPollStep = 25;     // ms between two looks at the screen
 constexpr int kHoverSteps = 4;    // a game marks the hovered cell's peers within 100 ms
 constexpr int kPickerSteps = 24;  // and opens its picker within 600 ms
-constexpr int kCheckSteps = 60;   // and shows the digit within 1.5 s,
+// The check looks more often: KSudoku shows the last digit for 60-140 ms
+// before its dialog covers the cell.
+constexpr int kCheckPollStep = 10;
+constexpr int kCheckSteps = 150;  // and shows the digit within 1.5 s,
 // unless nothing at all has changed yet: a desktop that hands the key on
 // late (a portal's keyboard has been seen to come back after 2.1 s) or a
 // late frame is waited for this long before the move counts as missed.
-constexpr int kPatientCheckSteps = 200;
+constexpr int kPatientCheckSteps = 500;
 constexpr int kClickShowSteps = 8;  // a click marks the cell within 200 ms, if it marks it at all
 
 // Pictures round the cell reach this far each way: a picker may stand a
@@ -85,10 +88,14 @@ bool MoveEntry::CopyArea(TRect area, Bitmap& into) {
     return true;
 }
 
-std::optional<BoardReading> MoveEntry::ReadGame() {
+TRect MoveEntry::GameArea() const {
     const TRect board = Place_.Rect();
     const int margin = std::max(4, static_cast<int>(Place_.Pitch() / 4));
-    const TRect area{board.Left - margin, board.Top - margin, board.Right + margin + 1, board.Bottom + margin + 1};
+    return {board.Left - margin, board.Top - margin, board.Right + margin + 1, board.Bottom + margin + 1};
+}
+
+std::optional<BoardReading> MoveEntry::ReadGame() {
+    const TRect area = GameArea();
     Bitmap picture;
     if (!CopyArea(area, picture)) return std::nullopt;
     return ReadBoardAt(picture, Place_.Shifted({-area.Left, -area.Top}));
@@ -280,7 +287,23 @@ EntryOutcome MoveEntry::Check(const GameMove& move) {
         return !now || (now->Cells[cell] == 0 && !othersChanged(*now));
     };
     // Looked at once straight away: a game that draws at once costs no wait.
-    std::optional<BoardReading> now = ReadGame();
+    // Then copied often and read only when the picture changed: a game may
+    // show the digit for a few frames only before its end-of-puzzle dialog
+    // covers it, and a copy is quick where a reading is not.
+    const TRect area = GameArea();
+    const BoardPlace place = Place_.Shifted({-area.Left, -area.Top});
+    Bitmap picture, seen;
+    std::optional<BoardReading> now;
+    const auto look = [&] {
+        if (!CopyArea(area, picture)) {
+            seen = {};
+            now.reset();
+        } else if (seen.Empty() || picture.Pixels != seen.Pixels) {
+            std::swap(seen, picture);
+            now = ReadBoardAt(seen, place);
+        }
+    };
+    look();
     for (int step = 0;; ++step) {
         if (now && now->Cells[cell] == move.Digit) {
             if (!othersChanged(*now)) return {EntryOutcome::Kind::Landed, {}};
@@ -295,8 +318,8 @@ EntryOutcome MoveEntry::Check(const GameMove& move) {
                                                        CellName(move.Cell.X, move.Cell.Y) + " должна была встать цифра " +
                                                        std::to_string(move.Digit) + ", " +
                                                        WhatTheGameShows(now, move.Before, index, move.Digit) + "."};
-        Desktop_->Wait(kPollStep);
-        now = ReadGame();
+        Desktop_->Wait(kCheckPollStep);
+        look();
     }
 }
 

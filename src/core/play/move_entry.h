@@ -96,6 +96,7 @@ public:
     EntryOutcome Check(const GameMove& move);
 
 private:
+    TRect GameArea() const;
     TRect PickerArea(TPoint cell) const;
     bool CopyArea(TRect area, Bitmap& into);
     bool HoverMarksOtherCells(TPoint cell, const Bitmap& away, const Bitmap& over, TRect area) const;

@@ -27,6 +27,10 @@
 #   WL_XWAYLAND=1               mutter also starts Xwayland: DISPLAY and
 #                               XAUTHORITY in the session's environment
 #   WL_SIZE=WxH                 the monitor (1280x800)
+#   WL_MONITORS=N               that many such monitors (1), side by side
+#                               from the first, the primary one. wl_shot
+#                               shows the first only; wl_move and wl_click
+#                               reach the others past its right edge
 #   WL_VERBOSE=1                each part's start-up time on standard error
 #
 # Once started: WL_MUTTER, mutter's PID; WL_PORTAL_VERSION, the version of
@@ -183,9 +187,10 @@ start_wayland() {
     # mutter runs its COMMAND once its displays are up, with their names in
     # its environment: that tells when it is ready, and Xwayland's name.
     # mutter quits when the command ends, and the command ends with mutter.
-    local x11=(--no-x11)
+    local x11=(--no-x11) monitors=()
     [ -n "${WL_XWAYLAND:-}" ] && x11=()
-    wl_spawn mutter --headless --virtual-monitor "$WL_SIZE" --wayland --wayland-display=wayland-0 "${x11[@]}" \
+    for _ in $(seq "${WL_MONITORS:-1}"); do monitors+=(--virtual-monitor "$WL_SIZE"); done
+    wl_spawn mutter --headless "${monitors[@]}" --wayland --wayland-display=wayland-0 "${x11[@]}" \
         -- sh -c 'env >"$1.part" && mv "$1.part" "$1" && exec tail --pid="$PPID" -f /dev/null' sh "$run/mutter.env" \
         >"$WL_WORK/mutter.log" 2>&1
     WL_MUTTER=$WL_SPAWNED
