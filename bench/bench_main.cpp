@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <string_view>
 #include <thread>
 
 #include <unistd.h>
@@ -151,9 +152,18 @@ std::string ReadAll(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Boards a --json run left with empty cells.
+int Unfinished(const std::string& json) {
+    constexpr std::string_view kUnfinished = "\"solved\":false";
+    int count = 0;
+    for (std::size_t at = json.find(kUnfinished); at != std::string::npos; at = json.find(kUnfinished, at + 1)) ++count;
+    return count;
+}
+
 // The three programs on the same 20,000 boards, in turn, `runs` times each.
 // The tool runs with --singles: its literal build makes only the seven
-// deductions' moves, and the outputs are compared byte for byte.
+// deductions' moves, and the outputs are compared byte for byte. The tool's
+// default run, past the seven, is timed in the same turns.
 void CliFigures(const std::filesystem::path& work, int runs, Figures& f) {
     constexpr int kBoards = 20000;
     const auto input = (work / "boards.txt").string();
@@ -162,15 +172,18 @@ void CliFigures(const std::filesystem::path& work, int runs, Figures& f) {
         for (const std::string& line : MixedLines(kBoards)) out << line << '\n';
     }
     const auto fastOut = (work / "fast.json").string(), literalOut = (work / "literal.json").string();
-    std::vector<double> fast, literal, floor;
+    const auto deepOut = (work / "deep.json").string();
+    std::vector<double> fast, literal, floor, deep;
     for (int i = 0; i < runs; ++i) {
         const ProcessRun a = RunProcess({DEVYATIK_CLI, "--json", "--singles", "solve"}, input, fastOut);
         const ProcessRun b = RunProcess({DEVYATIK_LITERAL_CLI}, input, literalOut);
         const ProcessRun c = RunProcess({DEVYATIK_IO_FLOOR, fastOut}, input, (work / "floor.json").string());
-        if (!a.ok || !b.ok || !c.ok) return;
+        const ProcessRun d = RunProcess({DEVYATIK_CLI, "--json", "solve"}, input, deepOut);
+        if (!a.ok || !b.ok || !c.ok || !d.ok) return;
         fast.push_back(a.seconds);
         literal.push_back(b.seconds);
         floor.push_back(c.seconds);
+        deep.push_back(d.seconds);
     }
     f.haveCli = true;
     f.cliBoards = kBoards;
@@ -178,6 +191,9 @@ void CliFigures(const std::filesystem::path& work, int runs, Figures& f) {
     f.cliSeconds = Median(fast);
     f.literalCliSeconds = Median(literal);
     f.floorSeconds = Median(floor);
+    f.deepCliSeconds = Median(deep);
+    f.cliUnfinishedBySeven = Unfinished(ReadAll(fastOut));
+    f.deepCliUnfinished = Unfinished(ReadAll(deepOut));
 }
 
 void WindowFigures(int runs, Figures& f) {

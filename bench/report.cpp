@@ -145,6 +145,10 @@ std::vector<std::string> SummaryLines(const Figures& f) {
                         (f.cliOutputsAgree ? "" : "; OUTPUTS DIFFER"));
         lines.push_back(Format("cli I/O floor, same bytes in and out: %.3f s; the tool takes %.1fx the floor",
                                f.floorSeconds, f.cliSeconds / f.floorSeconds));
+        lines.push_back(Format("cli --json solve, the default search, %.0f boards: %.3f s; of the %.0f the seven leave "
+                               "unfinished, %.0f finished past them",
+                               f.cliBoards, f.deepCliSeconds, f.cliUnfinishedBySeven,
+                               f.cliUnfinishedBySeven - f.deepCliUnfinished));
     }
     if (f.haveWindow) {
         const double start = f.startMs / f.bareStartMs;

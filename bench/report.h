@@ -76,6 +76,12 @@ struct Figures {
     double cliSeconds = 0;
     double literalCliSeconds = 0;
     double floorSeconds = 0;
+    // The default search on the same boards, which goes past the seven where
+    // they stop; the literal build knows only the seven, so nothing to set
+    // against it.
+    double deepCliSeconds = 0;
+    int cliUnfinishedBySeven = 0;  // boards the seven leave with empty cells
+    int deepCliUnfinished = 0;     // the same after the default search
 
     bool haveWindow = false;
     double startMs = 0;

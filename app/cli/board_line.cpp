@@ -19,6 +19,15 @@ BoardLine LengthError(std::size_t found) {
     return b;
 }
 
+// Each byte's cell value, -1 for a byte that is not a cell.
+constexpr std::array<std::int8_t, 256> kCellValues = [] {
+    std::array<std::int8_t, 256> t{};
+    t.fill(-1);
+    t['.'] = 0;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+    return t;
+}();
+
 bool IsAscii(std::string_view s) {
     for (const char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -36,19 +45,29 @@ std::string_view TrimBlanks(std::string_view line) {
 // Characters are counted as a reader counts them (code points), and the
 // first one that is not a cell gets the same message the window shows.
 BoardLine ParseBoardLine(std::string_view trimmed) {
-    if (IsAscii(trimmed)) {  // the common case, without any allocation
-        if (trimmed.size() != 81) return LengthError(trimmed.size());
+    // A board as it should be, each byte looked up without a branch on it:
+    // whether a cell holds a digit or a dot is a coin toss to the branch
+    // predictor. Anything else is read again below, for its message.
+    if (trimmed.size() == 81) {
         BoardLine b;
+        int bad = 0;
         for (std::size_t i = 0; i < 81; ++i) {
-            const int v = CellValue(static_cast<unsigned char>(trimmed[i]));
-            if (v < 0) {
-                const std::u16string wide(trimmed.begin(), trimmed.end());
-                b.error = InvalidIntegerError(wide, i).Message();
-                return b;
-            }
+            const int v = kCellValues[static_cast<unsigned char>(trimmed[i])];
             b.cells[i] = static_cast<std::uint8_t>(v);
+            bad |= v;
         }
-        b.ok = true;
+        if (bad >= 0) {
+            b.ok = true;
+            return b;
+        }
+    }
+    if (IsAscii(trimmed)) {  // one character a byte
+        if (trimmed.size() != 81) return LengthError(trimmed.size());
+        // 81 of them that did not pass above: one is not a cell.
+        std::size_t i = 0;
+        while (CellValue(static_cast<unsigned char>(trimmed[i])) >= 0) ++i;
+        BoardLine b;
+        b.error = InvalidIntegerError(std::u16string(trimmed.begin(), trimmed.end()), i).Message();
         return b;
     }
     const std::size_t count = CodePointCount(trimmed);

@@ -29,11 +29,12 @@ bool BoardRunner::Process(std::string_view line) {
     }
     helper_.SetCells(board.cells);
     moves_.clear();
+    deepSteps_.clear();
     do {
         helper_.Run();
         if (helper_.StepDeduction() == Deduction::None) break;
         moves_.push_back({helper_.Step(), helper_.StepDeduction()});
-        if (!helper_.DeepStep().steps.empty()) moves_.back().steps = helper_.DeepStep().steps;
+        if (!helper_.DeepStep().steps.empty()) moves_.back().steps = deepSteps_.emplace_back(helper_.DeepStep().steps);
     } while (!options_.singleMove);
 
     if (options_.json)

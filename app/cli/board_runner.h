@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ private:
     int boardNumber_ = 0;
     THelper helper_;
     std::vector<MoveRecord> moves_;
+    // The steps of this board's deep moves, which moves_ view; a deque, so
+    // that each stays where it is as more come.
+    std::deque<std::vector<TechniqueStep>> deepSteps_;
     rapidjson::StringBuffer json_;
     std::string text_;
 };

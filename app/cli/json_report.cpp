@@ -14,9 +14,11 @@
 namespace devyatik::cli {
 namespace {
 
-// RapidJSON's writer with one addition: an array of ready-made values
-// copied in whole (its own RawValue copies character by character, which
-// took half of a --json run). Commas and nesting stay the writer's business.
+// RapidJSON's writer with two additions: an array of ready-made values and
+// a string with nothing to escape, each copied in whole (its own RawValue
+// copies character by character, which took half of a --json run, and its
+// String looks each character up for escaping). Commas and nesting stay the
+// writer's business.
 class Writer : public rapidjson::Writer<rapidjson::StringBuffer> {
 public:
     using rapidjson::Writer<rapidjson::StringBuffer>::Writer;
@@ -35,15 +37,34 @@ public:
         EndValue(true);
     }
 
+    // A string with nothing in it to escape (IsPlain), copied in whole.
+    void PlainString(std::string_view s) {
+        Prefix(rapidjson::kStringType);
+        Put('"');
+        std::memcpy(os_->Push(s.size()), s.data(), s.size());
+        Put('"');
+        EndValue(true);
+    }
+
 private:
     void Put(char c) { *os_->Push(1) = c; }
 };
+
+// Printable ASCII without a quote or a backslash: what RapidJSON would copy
+// unchanged. A board line is that, digits and dots.
+bool IsPlain(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+}
 
 void String(Writer& w, std::string_view s) { w.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
 
 // Input that is not valid UTF-8 is echoed with U+FFFD in place of the bad
 // bytes, so every line of output stays valid JSON.
 void WriteInput(Writer& w, std::string_view input) {
+    if (IsPlain(input)) {
+        w.PlainString(input);
+        return;
+    }
     const bool ascii = std::all_of(input.begin(), input.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         String(w, input);
@@ -183,7 +204,7 @@ void WriteBoardJson(rapidjson::StringBuffer& out, std::string_view input, std::s
         solved = solved && final[i] != 0;
     }
     w.Key("final");
-    String(w, std::string_view(digits, 81));
+    w.PlainString(std::string_view(digits, 81));
     w.Key("solved");
     w.Bool(solved);
     w.EndObject();

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include <rapidjson/stringbuffer.h>
 
@@ -17,8 +16,10 @@ namespace devyatik::cli {
 struct MoveRecord {
     TCellInfo step;
     Deduction by;
-    // The pencil-mark steps before a move of the deep search; none for the seven.
-    std::vector<TechniqueStep> steps = {};
+    // The pencil-mark steps before a move of the deep search; none for the
+    // seven. A view, held elsewhere: the seven's moves, nearly all of them,
+    // then cost nothing to keep and clear.
+    std::span<const TechniqueStep> steps = {};
 };
 
 // One line of --json output, without its newline, appended to `out`:

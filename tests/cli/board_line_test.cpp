@@ -40,6 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"too_long", kBoard + "1", "expected 81 characters, found 82"},
         LineCase{"letter", kBoard.substr(0, 9) + "x" + kBoard.substr(10), "''x'' is not a valid integer value"},
         LineCase{"inner_space", kBoard.substr(0, 9) + " " + kBoard.substr(10), "'' '' is not a valid integer value"},
+        // The bytes either side of the digits, first and last on the line.
+        LineCase{"slash_first", "/" + kBoard.substr(1), "''/'' is not a valid integer value"},
+        LineCase{"colon_last", kBoard.substr(0, 80) + ":", "'':'' is not a valid integer value"},
+        LineCase{"comma_for_a_dot", kBoard.substr(0, 40) + "," + kBoard.substr(41), "'','' is not a valid integer value"},
         LineCase{"cyrillic_letter_counts_as_one", kBoard.substr(0, 80) + "ж", "''ж'' is not a valid integer value"},
         LineCase{"astral_digit_counts_as_one", kBoard.substr(0, 80) + "\U0001D7D3", "''\U0001D7D3'' is not a valid integer value"},
         LineCase{"invalid_utf8", kBoard.substr(0, 80) + "\xFF", "''\uFFFD'' is not a valid integer value"},

@@ -119,6 +119,18 @@ TEST(Cli, PastTheSevenEachMoveCarriesItsSteps) {
     EXPECT_EQ(singles["moves"].Size(), 17u);
     for (const auto& m : singles["moves"].GetArray()) EXPECT_FALSE(m.HasMember("steps"));
 
+    // Boards one after another in a run: each keeps its own steps, whatever
+    // came before it.
+    const std::string otherExpert =
+        "...95...8..96.7....5..........18.9........15...3....7.3....1..2....93.1...68..7..";
+    const std::vector<std::string> boards = {kExpert, otherExpert, kPuzzle, kExpert, otherExpert};
+    std::string input;
+    for (const std::string& b : boards) input += b + "\n";
+    const auto run = Lines(RunCli({"--json", "solve"}, input).out);
+    ASSERT_EQ(run.size(), boards.size());
+    for (std::size_t i = 0; i < boards.size(); ++i)
+        EXPECT_EQ(run[i], Lines(RunCli({"--json", "solve", boards[i]}).out).at(0)) << "board " << i + 1;
+
     // Where the seven stop, next still has a move.
     const std::string stuck = singles["final"].GetString();
     EXPECT_EQ(RunCli({"--singles", "next", stuck}).out, "No move found.\n");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "helper.h"
@@ -68,6 +69,26 @@ TEST(Helper, CellAccessorsRejectPointsOffTheBoardAndNonDigits) {
     EXPECT_EQ(helper.MapToString(), EmptyBoardText());
     EXPECT_NO_THROW(helper.SetCellValue({8, 8}, 9));
     EXPECT_EQ(helper.GetCellValue({8, 8}), 9);
+}
+
+// A refused load leaves the board empty, and the search sees that empty
+// board, not the one loaded before it.
+TEST(Helper, CellsWithAValueAboveNineLeaveTheBoardEmpty) {
+    THelper helper;
+    helper.SetMoveSearch(THelper::MoveSearch::Singles);
+    std::array<std::uint8_t, 81> cells{1, 2, 3, 4, 5, 6, 7, 8, 0};  // the first row lacks only 9
+    helper.SetCells(cells);
+    for (const std::size_t bad : {std::size_t{0}, std::size_t{80}}) {
+        std::array<std::uint8_t, 81> refused = cells;
+        refused[bad] = 10;
+        EXPECT_THROW(helper.SetCells(refused), std::out_of_range) << bad;
+        EXPECT_EQ(helper.Cells(), (std::array<std::uint8_t, 81>{})) << bad;
+        helper.Run();
+        EXPECT_EQ(helper.StepDeduction(), Deduction::None) << bad;
+        helper.SetCells(cells);
+    }
+    helper.Run();
+    EXPECT_EQ(helper.Step(), (TCellInfo{{8, 0}, 9}));
 }
 
 // Clearing one of two equal digits must keep the unit knowing the other.

@@ -7,6 +7,7 @@
 // (bit i of an empty mask is the i-th visited cell), digits ascending (bit d-1
 // is the digit d).
 #include <bit>
+#include <utility>
 
 #include "helper.h"
 #include "solution_count.h"
@@ -122,6 +123,34 @@ void THelper::FindSingleCandidate(TPoint& result) {
     result = cEMPTY_POINT;
 }
 
+// The seven deductions in their fixed order (kSearchOrder), each only while
+// all before it found nothing, then the search past them. Direct calls, so
+// that the hot path inlines.
+TPoint THelper::FindMove() {
+    TPoint result = cEMPTY_POINT;
+    FStepDeduction = Deduction::None;
+    const auto tryNext = [&](void (THelper::*find)(TPoint&), Deduction deduction) {
+        if (result.X != -1) return;
+        (this->*find)(result);
+        if (result.X != -1) FStepDeduction = deduction;
+    };
+    tryNext(&THelper::FindLoneCellInRow, Deduction::FindLoneCellInRow);
+    tryNext(&THelper::FindLoneCellInColumn, Deduction::FindLoneCellInColumn);
+    tryNext(&THelper::FindLoneCellInBlock, Deduction::FindLoneCellInBlock);
+    tryNext(&THelper::FindBlockPlacement, Deduction::FindBlockPlacement);
+    tryNext(&THelper::FindRowPlacement, Deduction::FindRowPlacement);
+    tryNext(&THelper::FindColumnPlacement, Deduction::FindColumnPlacement);
+    tryNext(&THelper::FindSingleCandidate, Deduction::FindSingleCandidate);
+    if (result.X == -1 && FMoveSearch == MoveSearch::Deep) FindDeeperMove(result);
+    if (result.X == -1) {
+        FCellInfo = cNO_MOVE;
+        return result;
+    }
+    FCellInfo.Point = {static_cast<std::int16_t>(result.X), static_cast<std::int16_t>(result.Y)};
+    FCellInfo.Value = FMap[CellIndex(result.X, result.Y)];
+    return result;
+}
+
 // Past the seven only a board with exactly one solution gets a move: on any
 // other no digit is forced, and a move taken from one of several solutions
 // would pass for a deduction.
@@ -146,8 +175,10 @@ void THelper::FindDeeperMove(TPoint& result) {
     // digits; any other change (an edit, a board taken from the game)
     // starts the marks afresh.
     if (!FMarks || !FMarks->CatchUp(FMap)) FMarks.emplace(FMap);
-    FDeepMove = FindDeepMove(*FMarks, solution);
-    if (FDeepMove.cell < 0) return;
+    // Kept only when it is a move: Run() clears a deep move by its cell.
+    DeepMove found = FindDeepMove(*FMarks, solution);
+    if (found.cell < 0) return;
+    FDeepMove = std::move(found);
     Place(FDeepMove.cell, FDeepMove.digit);
     FStepDeduction = FDeepMove.by;
     result = {CellX(FDeepMove.cell), CellY(FDeepMove.cell)};

@@ -134,10 +134,14 @@ void THelper::SetDigitMap(std::u16string_view value) {
     FIndex.Rebuild(FMap);
 }
 
+// The index is built once, for the new board: building it for the cleared
+// board first as well doubled the cost of every load.
 void THelper::SetCells(const std::array<std::uint8_t, 81>& cells) {
-    ClearMap();
-    for (const auto v : cells)
-        if (v > 9) throw std::out_of_range("cell value " + std::to_string(v) + " is not a digit 0-9");
+    for (const auto v : cells) {
+        if (v <= 9) continue;
+        ClearMap();
+        throw std::out_of_range("cell value " + std::to_string(v) + " is not a digit 0-9");
+    }
     FMap = cells;
     FIndex.Rebuild(FMap);
 }
@@ -207,52 +211,35 @@ void THelper::CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameB
 void THelper::Run() {
     // The place is the press's: it serves this move only.
     const std::optional<TPoint> returnTo = std::exchange(FReturnPoint, std::nullopt);
-    FDeepMove = {};
+    // Most moves are the seven's and leave no deep move to clear; one that
+    // does has its cell.
+    if (FDeepMove.cell >= 0) FDeepMove = {};
     FNoMove.Reason = NoMoveReason::None;
     FMoveProblem.reset();
     FFollowedGame = false;
-    std::optional<BoardReading> gameBefore;
-    if (FAutomaticLevel != TAutomaticLevel::alNone) {
-        // Clicks at a place no capture has shown to hold a board would land
-        // on whatever is there.
-        if (FBoardSource == BoardSource::None) {
-            FMoveProblem = FPrepared ? "На последнем снимке «Координаты» не найдено поле игры, поэтому ход не "
-                                       "сделан. Поставьте указатель на поле игры и нажмите «Координаты» снова."
-                                     : "Сначала поставьте указатель на поле игры и нажмите «Координаты»: без "
-                                       "этого неизвестно, где делать ход.";
-            FAutomaticLevel = TAutomaticLevel::alNone;
-            FCellInfo = cNO_MOVE;
-            FStepDeduction = Deduction::None;
-            return;
-        }
-        if (FBoardSource != BoardSource::Corner) gameBefore = FollowGame();
-    }
-
-    // The seven deductions in their fixed order (kSearchOrder); each runs
-    // only while all before it found nothing. Direct calls, so that the hot
-    // path inlines.
-    TPoint result = cEMPTY_POINT;
-    FStepDeduction = Deduction::None;
-    const auto tryNext = [&](void (THelper::*find)(TPoint&), Deduction deduction) {
-        if (result.X != -1) return;
-        (this->*find)(result);
-        if (result.X != -1) FStepDeduction = deduction;
-    };
-    tryNext(&THelper::FindLoneCellInRow, Deduction::FindLoneCellInRow);
-    tryNext(&THelper::FindLoneCellInColumn, Deduction::FindLoneCellInColumn);
-    tryNext(&THelper::FindLoneCellInBlock, Deduction::FindLoneCellInBlock);
-    tryNext(&THelper::FindBlockPlacement, Deduction::FindBlockPlacement);
-    tryNext(&THelper::FindRowPlacement, Deduction::FindRowPlacement);
-    tryNext(&THelper::FindColumnPlacement, Deduction::FindColumnPlacement);
-    tryNext(&THelper::FindSingleCandidate, Deduction::FindSingleCandidate);
-    if (result.X == -1 && FMoveSearch == MoveSearch::Deep) FindDeeperMove(result);
-    if (result.X == -1) {
-        FCellInfo = cNO_MOVE;
+    // Without the mouse a move is the search alone, and it returns before
+    // the game's board is declared: g++ zeroes all 250 bytes of an empty
+    // optional's storage, which cost the seven's moves a tenth of their time.
+    if (FAutomaticLevel == TAutomaticLevel::alNone) {
+        FindMove();
         return;
     }
-    FCellInfo.Point = {static_cast<std::int16_t>(result.X), static_cast<std::int16_t>(result.Y)};
-    FCellInfo.Value = FMap[CellIndex(result.X, result.Y)];
-    if (FAutomaticLevel != TAutomaticLevel::alNone) CarryOutMove(result, gameBefore, returnTo);
+    // Clicks at a place no capture has shown to hold a board would land
+    // on whatever is there.
+    if (FBoardSource == BoardSource::None) {
+        FMoveProblem = FPrepared ? "На последнем снимке «Координаты» не найдено поле игры, поэтому ход не "
+                                   "сделан. Поставьте указатель на поле игры и нажмите «Координаты» снова."
+                                 : "Сначала поставьте указатель на поле игры и нажмите «Координаты»: без "
+                                   "этого неизвестно, где делать ход.";
+        FAutomaticLevel = TAutomaticLevel::alNone;
+        FCellInfo = cNO_MOVE;
+        FStepDeduction = Deduction::None;
+        return;
+    }
+    std::optional<BoardReading> gameBefore;
+    if (FBoardSource != BoardSource::Corner) gameBefore = FollowGame();
+    const TPoint result = FindMove();
+    if (result.X != -1) CarryOutMove(result, gameBefore, returnTo);
 }
 
 }  // namespace devyatik

@@ -135,6 +135,8 @@ private:
     void CarryOutMove(TPoint cell, const std::optional<BoardReading>& gameBefore, std::optional<TPoint> returnTo);
     void Place(int cell, int digit);
 
+    // The move search alone, no mouse: Run() without automation.
+    TPoint FindMove();
     void FindDeeperMove(TPoint& result);
 
     void FindLoneCell(int firstUnit, TPoint& result);

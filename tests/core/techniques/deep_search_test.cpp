@@ -60,6 +60,10 @@ Playthrough PlayToTheEnd(const Cells& puzzle) {
         const std::string where = "move " + std::to_string(p.moves) + " (" +
                                   std::string(DeductionName(h.StepDeduction())) + ")";
         if (step.Value != solution[cell]) p.fault = where + " put " + std::to_string(step.Value) + " in " + testing::CellName(cell);
+        // The deep move reported is this move's or none, never one left from a move before.
+        const DeepMove& reported = h.DeepStep();
+        if (reported.cell >= 0 ? reported.cell != cell : !reported.steps.empty() || reported.by != Deduction::None)
+            p.fault = where + ": the deep move reported is not this move's";
         if (!IsTechnique(h.StepDeduction())) continue;
         ++p.deepMoves;
         const DeepMove& deep = h.DeepStep();
@@ -74,6 +78,7 @@ Playthrough PlayToTheEnd(const Cells& puzzle) {
         if (deep.by != Deduction::BySolution && deep.cell != deep.placement.cell)
             p.fault = where + ": the move is not the single its steps left";
     }
+    if (p.fault.empty() && h.DeepStep().cell >= 0) p.fault = "a deep move reported after the last move";
     p.solved = h.Solved() && h.Cells() == solution;
     return p;
 }
