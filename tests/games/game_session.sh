@@ -14,6 +14,15 @@
 #   read_with_window WID ROW,COLUMN      the pointer on that cell, the program's
 #                                        Координаты, Карта чисел and Enter from
 #                                        its keyboard; sets AT, the pointer "X Y"
+#   app_at_level_3 ROW,COLUMN            a fresh window of APP that has read the
+#                                        board from that cell, at level 3, its
+#                                        keyboard on "Сделать ход"
+#   active_is WID                        the window has the keyboard
+#   grid_sum, moved_from SUM             a checksum of the window's grid; the
+#                                        move done: the grid changed from SUM
+#                                        and the window has the keyboard back
+#   check_added_digits HELD              HELD is PUZZLE with MOVES more digits,
+#                                        each the solution's
 #   game_board                           the board as the game itself holds it
 #   stop_game                            the game closed
 #   cell_centre ROW COLUMN               "X Y" on the screen
@@ -394,3 +403,35 @@ stop_game() {
 
 # shoot PNG: the whole screen
 shoot() { import -window root "$1"; }
+
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ]; }
+
+# The window's grid: pnlMap, at 8,153 of its client area, 198 pixels square.
+grid_crop() { echo "$(layout_px 198)x$(layout_px 198)+$(layout_px 8)+$(layout_px 153)"; }
+grid_sum() { import -window "$APP_WID" -crop "$(grid_crop)" rgb:- 2>/dev/null | md5sum; }
+
+# moved_from SUM: the move is done: its digit shows in the window's grid,
+# which no longer looks as it did, and the window has the keyboard back.
+moved_from() { [ "$(grid_sum)" != "$1" ] && active_is "$APP_WID"; }
+
+app_at_level_3() {
+    start_app 20 20
+    read_with_window "$APP_WID" "$1"
+    xdotool windowactivate --sync "$APP_WID"
+    choose_level 3
+    xdotool key shift+Tab  # from the level list to "Сделать ход"
+}
+
+# check_added_digits HELD: MOVES cells more than the puzzle, each the
+# solution's digit; label names the case.
+check_added_digits() {
+    local held=$1 solved i added=0
+    solved=$(solution "$PUZZLE")
+    for i in $(seq 0 80); do
+        [ "${held:$i:1}" = "${PUZZLE:$i:1}" ] && continue
+        [ "${PUZZLE:$i:1}" = 0 ] || fail "$label: the given at cell $i changed: $held"
+        [ "${held:$i:1}" = "${solved:$i:1}" ] || fail "$label: cell $i holds ${held:$i:1}, not ${solved:$i:1}: $held"
+        added=$((added + 1))
+    done
+    [ "$added" = "$MOVES" ] || fail "$label: $added digits went in, not $MOVES: $held"
+}

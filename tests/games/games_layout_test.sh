@@ -41,31 +41,16 @@ use_layout() {
         fail "setxkbmap $1: the layout is $(layout_now), its keycode 10 gives $first unshifted, not $2"
 }
 
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ]; }
-
 # one_move I: Space in the window; the move gives the game the keyboard for
-# a moment and the window takes it back when done.
+# a moment and the window takes it back when done, its digit in the grid.
 one_move() {
+    local before
     active_is "$APP_WID" || fail "$label: before move $1 the window does not have the keyboard"
+    before=$(grid_sum)
     xdotool key space
-    for _ in $(seq 20); do active_is "$APP_WID" || break; sleep 0.05; done
-    for _ in $(seq 100); do active_is "$APP_WID" && break; sleep 0.05; done
-    active_is "$APP_WID" || fail "$label: after move $1 the keyboard stayed with the window" \
-        "\"$(xdotool getactivewindow getwindowname 2>/dev/null || true)\" (Девятик: the program's box, the move did not land)"
-    sleep 0.3
-}
-
-# check_board HELD: MOVES cells more than the puzzle, each the solution's digit.
-check_board() {
-    local held=$1 solved i added=0
-    solved=$(solution "$PUZZLE")
-    for i in $(seq 0 80); do
-        [ "${held:$i:1}" = "${PUZZLE:$i:1}" ] && continue
-        [ "${PUZZLE:$i:1}" = 0 ] || fail "$label: the given at cell $i changed: $held"
-        [ "${held:$i:1}" = "${solved:$i:1}" ] || fail "$label: cell $i holds ${held:$i:1}, not ${solved:$i:1}: $held"
-        added=$((added + 1))
-    done
-    [ "$added" = "$MOVES" ] || fail "$label: $added of $MOVES typed digits went in: $held"
+    within 10 moved_from "$before" ||
+        fail "$label: move $1 showed no digit with the keyboard back; the keyboard is with" \
+            "\"$(xdotool getactivewindow getwindowname 2>/dev/null || true)\" (Девятик: the program's box, the move did not land)"
 }
 
 start_desktop
@@ -78,13 +63,9 @@ for layout in "${LAYOUTS[@]}"; do
         start_game "$which" "$PUZZLE" "$size"
         game_on_the_right
         label="$which on the $name layout"
-        start_app 20 20
-        read_with_window "$APP_WID" "$rest_on"
-        xdotool windowactivate --sync "$APP_WID"
-        choose_level 3
-        xdotool key shift+Tab  # from the level list to "Сделать ход"
+        app_at_level_3 "$rest_on"
         for i in $(seq "$MOVES"); do one_move "$i"; done
-        check_board "$(game_board)"
+        check_added_digits "$(game_board)"
         stop "$APP_PID"
         stop_game
         echo "$label: $MOVES digits typed at level 3, each in the game"

@@ -28,18 +28,6 @@ CASES=(
     "gnome-sudoku 640x585 4,4 HARD"
 )
 
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ]; }
-
-# grid_sum -> a checksum of the window's grid (pnlMap, at 8,153 of its client
-# area, 198 pixels square)
-grid_sum() {
-    import -window "$APP_WID" -crop "$(layout_px 198)x$(layout_px 198)+$(layout_px 8)+$(layout_px 153)" rgb:- 2>/dev/null | md5sum
-}
-
-# moved_from SUM: the move is done: its digit shows in the window's grid,
-# which no longer looks as it did, and the window has the keyboard back.
-moved_from() { [ "$(grid_sum)" != "$1" ] && active_is "$APP_WID"; }
-
 # one_move: Space in the window; the move gives the game the keyboard for a
 # moment and the window takes it back when done.
 one_move() {
@@ -54,19 +42,6 @@ one_move() {
         fi
         fail "$label: after move $i the keyboard stayed with $(xdotool getactivewindow) (the screen: $PWD/games_moves_failure-$GAME.png)"
     }
-}
-
-# check_board HELD: MOVES cells more than the puzzle, each the solution's digit.
-check_board() {
-    local held=$1 solved i added=0
-    solved=$(solution "$PUZZLE")
-    for i in $(seq 0 80); do
-        [ "${held:$i:1}" = "${PUZZLE:$i:1}" ] && continue
-        [ "${PUZZLE:$i:1}" = 0 ] || fail "$label: the given at cell $i changed: $held"
-        [ "${held:$i:1}" = "${solved:$i:1}" ] || fail "$label: cell $i holds ${held:$i:1}, not ${solved:$i:1}: $held"
-        added=$((added + 1))
-    done
-    [ "$added" = "$MOVES" ] || fail "$label: $added digits went in, not $MOVES: $held"
 }
 
 # a_stopped_game: the game stopped (SIGSTOP) takes no move; a box says so.
@@ -92,18 +67,14 @@ for case in "${CASES[@]}"; do
     start_game "$game" "$PUZZLE" "$size"
     game_on_the_right
     label="$game ${GAME_W}x$GAME_H ($which)"
-    start_app 20 20
-    read_with_window "$APP_WID" "$rest_on"
-    xdotool windowactivate --sync "$APP_WID"
-    choose_level 3
-    xdotool key shift+Tab  # from the level list to "Сделать ход"
+    app_at_level_3 "$rest_on"
 
     started_at=$(date +%s%N)
     for i in $(seq "$MOVES"); do one_move "$i"; done
     elapsed_ms=$((($(date +%s%N) - started_at) / 1000000))
     [ -n "${GAMES_SHOT_DIR:-}" ] && import -window root "$GAMES_SHOT_DIR/moves-$game.png"
 
-    check_board "$(game_board)"
+    check_added_digits "$(game_board)"
     # Solo is still open after its board was copied: stopped, it takes the
     # next move no more. (Let go again, it handles the click and key late.)
     [ "$game" = solo ] && a_stopped_game

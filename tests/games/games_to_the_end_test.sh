@@ -43,12 +43,7 @@ declare -A END_WORDS=(
 )
 SOLVED_TITLE="Девятик — Головоломка решена."
 
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ]; }
-
-# The window's grid: pnlMap, at 8,153 of its client area, 198 pixels square.
-grid_crop() { echo "$(layout_px 198)x$(layout_px 198)+$(layout_px 8)+$(layout_px 153)"; }
 grid_shot() { import -window "$APP_WID" -crop "$(grid_crop)" +repage "$1" 2>/dev/null; }
-grid_sum() { import -window "$APP_WID" -crop "$(grid_crop)" rgb:- 2>/dev/null | md5sum; }
 
 # changed_cells A B -> the cells whose pictures differ between two grid
 # shots, named as moves name them, in one pass: the difference scaled down to
@@ -157,11 +152,7 @@ for case in "${CASES[@]}"; do
     start_game "$game" "$PUZZLE" "$size"
     game_on_the_right
     label="$game ${GAME_W}x$GAME_H ($which)"
-    start_app 20 20
-    read_with_window "$APP_WID" "$rest_on"
-    xdotool windowactivate --sync "$APP_WID"
-    choose_level 3
-    xdotool key shift+Tab  # from the level list to "Сделать ход"
+    app_at_level_3 "$rest_on"
 
     for i in $(seq "$MOVES"); do one_move "$i"; done
     [ "${FILLED##* }" = "$last" ] ||

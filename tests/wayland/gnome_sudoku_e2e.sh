@@ -41,6 +41,7 @@ MOVES=${E2E_MOVES:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/compositor/wayland_session.sh"
 . "$here/compositor/approve_dialog.sh"
+. "$here/xwayland_window.sh"
 case "$MONITORS" in 1 | 2) ;; *) fail "MONITORS is 1 or 2, not '$MONITORS'" ;; esac
 wayland_available || exit 77
 GNOME_SUDOKU=$(PATH=$PATH:/usr/games command -v gnome-sudoku) || { echo "gnome-sudoku is not installed" >&2; exit 77; }
@@ -67,21 +68,6 @@ APP=$(wl_install "$APP")
 GAME_FILES=$(wl_install "$here/../games/game_files.py")
 SOLUTION=$("$GAME_FILES" solve "$PUZZLE")
 
-# x11 CMD [ARGS...]: an X11 client in the session, given 10 s. Xwayland has
-# been seen to stop answering for good, which would leave every X11 client
-# waiting: the test stops then, from whatever subshell notices, and says why
-# on its own standard error (fd 3).
-exec 3>&2
-x11() {
-    local status=0
-    timeout 10 setpriv "${WL_CREDENTIALS[@]}" -- env -i "${WL_ENV[@]}" "$@" || status=$?
-    if [ "$status" -eq 124 ]; then
-        echo "FAIL: Xwayland did not answer $1 in 10 s" >&3
-        kill -TERM $$
-    fi
-    return "$status"
-}
-
 # --- The game, on the puzzle, on the last monitor: mutter opens a window on
 # the monitor that has the pointer.
 wl_run mkdir -p "$(dirname "$SAVE")"
@@ -90,19 +76,6 @@ MON_X=$(((MONITORS - 1) * MONITOR_W))
 wl_move $((MON_X + MONITOR_W / 2)) $((MONITOR_H / 2))
 wl_spawn WAYLAND_DEBUG=client "$GNOME_SUDOKU" >"$WL_WORK/gnome-sudoku.log" 2>"$GAME_EVENTS"
 GAME_PID=$WL_SPAWNED
-
-events_now() { wc -l <"$GAME_EVENTS"; }
-
-# game_pointer FROM -> "X,Y" of the game's last pointer event (enter or
-# motion) after line FROM of its log, in its surface's pixels; "gone" when
-# the pointer last left it; "" with none.
-game_pointer() {
-    tail -n +"$(($1 + 1))" "$GAME_EVENTS" |
-        sed -n 's/.*wl_pointer@[0-9]*\.enter([0-9]*, wl_surface@[0-9]*, \([0-9.-]*\), \([0-9.-]*\)).*/\1,\2/p
-                s/.*wl_pointer@[0-9]*\.motion([0-9]*, \([0-9.-]*\), \([0-9.-]*\)).*/\1,\2/p
-                s/.*wl_pointer@[0-9]*\.leave(.*/gone/p' |
-        tail -n 1 | sed 's/\.0*\(,\|$\)/\1/g'
-}
 
 # probe X Y -> "X,Y" of the game's surface's corner on the screen, from the
 # pointer sent to X,Y; "" when the game saw it at no whole pixel in 0.5 s
@@ -175,23 +148,15 @@ wait_for_pointer() {
 }
 
 # --- The program's window, moved beside the game.
-x11_windows() { x11 xdotool search --name "$1" 2>/dev/null || true; }
 wl_spawn "$APP"
 WID=""
 for _ in $(seq 200); do
-    WID=$(x11_windows '^Девятик$' | head -n 1)
+    WID=$(x11_windows 'Девятик' | head -n 1)
     [ -n "$WID" ] && break
     sleep 0.05
 done
 [ -n "$WID" ] || fail "the window did not appear"
 x11 xdotool windowmove "$WID" "${APP_AT[@]}"
-# WX, WY: its client area on the screen (xwininfo, which counts mutter's frame).
-window_place() {
-    local info
-    info=$(x11 xwininfo -id "$WID")
-    WX=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-    WY=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-}
 for _ in $(seq 100); do
     window_place
     [ "$WX" = "${APP_AT[0]}" ] && break
@@ -274,12 +239,10 @@ fail_with_pictures() {
     fail "$1 (kept:${kept:- nothing})"
 }
 
-click_in_window() { wl_click $((WX + $1)) $((WY + $2)); }
-
 wait_for_box() {
     BOX=""
     for _ in $(seq 200); do
-        BOX=$(x11_windows "^$1\$" | grep -vx "$WID" | head -n 1 || true)
+        BOX=$(x11_windows "$1" | grep -vx "$WID" | head -n 1 || true)
         [ -n "$BOX" ] && return 0
         sleep 0.05
     done

@@ -30,6 +30,7 @@ MOVES=${E2E_MOVES:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/compositor/wayland_session.sh"
 . "$here/compositor/approve_dialog.sh"
+. "$here/xwayland_window.sh"
 . "$here/../e2e/game_moves.sh"
 wayland_available || exit 77
 for program in xdotool xwininfo xprop import python3; do
@@ -60,24 +61,6 @@ wl_spawn WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$GAME" --fullscreen --at 
     --puzzle "$BOARD" --log "$GAME_LOG" --board "$GAME_BOARD" 2>"$GAME_EVENTS"
 wl_wait_for_colour $((GAME_X + 10)) $((GAME_Y + 10)) 250,245,230 "the stand-in game did not appear"
 
-# x11 CMD [ARGS...]: an X11 client in the session, given 10 s. Xwayland has
-# been seen to stop answering for good (in a loop of round trips with
-# mutter), which would leave every X11 client waiting: the test stops then,
-# from whatever subshell notices, and says why on the test's own standard
-# error (fd 3), as the client's may be thrown away.
-exec 3>&2
-x11() {
-    local status=0
-    timeout 10 setpriv "${WL_CREDENTIALS[@]}" -- env -i "${WL_ENV[@]}" "$@" || status=$?
-    if [ "$status" -eq 124 ]; then
-        echo "FAIL: Xwayland did not answer $1 in 10 s" >&3
-        kill -TERM $$
-    fi
-    return "$status"
-}
-
-x11_windows() { x11 xdotool search --name "^$1\$" 2>/dev/null || true; }
-
 # start_app -> APP_PID, WID: a fresh copy of the program and its window.
 start_app() {
     wl_spawn "$APP"
@@ -91,17 +74,6 @@ start_app() {
     [ -n "$WID" ] || fail "the window did not appear"
     window_place
 }
-
-# WX, WY: the window's client area on the screen. Not from xdotool
-# getwindowgeometry, which adds the window manager's frame offset once more.
-window_place() {
-    local info
-    info=$(x11 xwininfo -id "$WID")
-    WX=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-    WY=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-}
-
-click_in_window() { wl_click $((WX + $1)) $((WY + $2)); }
 
 # window_on_top WHAT: the screen shows the window whole, as Xwayland has it drawn.
 window_on_top() {
@@ -186,17 +158,6 @@ x.XGetWindowProperty(d, w, prop, 0, 1 << 20, 0, 0, ctypes.byref(kind), ctypes.by
 sys.stdout.write(ctypes.string_at(data, count.value).decode())
 '
 clipboard() { x11 python3 -c "$CLIPBOARD_PY"; }
-
-# The game's pointer events: "X,Y" of the last (enter or motion) after line
-# FROM of its log, "gone" when the pointer last left it, "" with none.
-game_pointer() {
-    tail -n +"$(($1 + 1))" "$GAME_EVENTS" |
-        sed -n 's/.*wl_pointer@[0-9]*\.enter([0-9]*, wl_surface@[0-9]*, \([0-9.-]*\), \([0-9.-]*\)).*/\1,\2/p
-                s/.*wl_pointer@[0-9]*\.motion([0-9]*, \([0-9.-]*\), \([0-9.-]*\)).*/\1,\2/p
-                s/.*wl_pointer@[0-9]*\.leave(.*/gone/p' |
-        tail -n 1 | sed 's/\.0*\(,\|$\)/\1/g'
-}
-events_now() { wc -l <"$GAME_EVENTS"; }
 
 # wait_for_pointer FROM WHAT: the game sees the pointer at the reference point.
 wait_for_pointer() {

@@ -187,8 +187,10 @@ EntryOutcome MoveEntry::TypeInto(TAutomaticLevel level, const GameMove& move, TP
     return Finish(move, returnTo);
 }
 
-EntryOutcome MoveEntry::ClickPicker(TAutomaticLevel level, const GameMove& move, TPoint button, TPoint returnTo) {
+EntryOutcome MoveEntry::ClickPicker(TAutomaticLevel level, const GameMove& move, TPoint button, TPoint returnTo,
+                                    int settleMs) {
     if (!Desktop_->MovePointer(button)) return Refused("передвинуть указатель к цифре", returnTo);
+    if (settleMs > 0) Desktop_->Wait(settleMs);
     if (level == TAutomaticLevel::alLevel2) return {};
     if (!Desktop_->LeftDown() || !Desktop_->LeftUp()) return Refused("щёлкнуть по цифре", returnTo);
     return Finish(move, returnTo);
@@ -243,12 +245,7 @@ EntryOutcome MoveEntry::Enter(TAutomaticLevel level, const GameMove& move) {
     // its picker where it always stood, after the waits it was always given.
     if (Source_ != PlaceSource::Found && Entry_ != DigitEntry::Typed) {
         if (!looked) desktop.Wait(kPickerWait);
-        const TPoint button = PickerPoint(Place_, move.Cell, move.Digit);
-        if (!desktop.MovePointer(button)) return Refused("передвинуть указатель к цифре", returnTo);
-        desktop.Wait(kPickerWait);
-        if (level == TAutomaticLevel::alLevel2) return {};
-        if (!desktop.LeftDown() || !desktop.LeftUp()) return Refused("щёлкнуть по цифре", returnTo);
-        return Finish(move, returnTo);
+        return ClickPicker(level, move, PickerPoint(Place_, move.Cell, move.Digit), returnTo, kPickerWait);
     }
     // Every game takes a typed digit into the cell a click selected, once
     // it has taken the click in (Solo drops a key that comes before it has

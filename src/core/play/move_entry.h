@@ -104,7 +104,9 @@ private:
     void WaitForTheClickToShow(TPoint cell, const Bitmap& before, TRect area);
     EntryOutcome Refused(const std::string& what, TPoint returnTo);
     EntryOutcome TypeInto(TAutomaticLevel level, const GameMove& move, TPoint returnTo);
-    EntryOutcome ClickPicker(TAutomaticLevel level, const GameMove& move, TPoint button, TPoint returnTo);
+    // Waits `settleMs` with the pointer on the button before clicking it.
+    EntryOutcome ClickPicker(TAutomaticLevel level, const GameMove& move, TPoint button, TPoint returnTo,
+                             int settleMs = 0);
     EntryOutcome Finish(const GameMove& move, TPoint returnTo);
 
     Desktop* Desktop_;
