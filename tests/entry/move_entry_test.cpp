@@ -255,16 +255,19 @@ TEST(MoveEntry, TheWinningMoveCounts) {
         SimulatedGame::End look;
         int endWaits;
         bool counts;
+        double dialogTopRow = 5.5;
     };
     using End = SimulatedGame::End;
     for (const EndCase& c : {EndCase{"dialog with the digit", Kind::Selects, End::Dialog, 0, true},
                              EndCase{"dialog a moment later", Kind::Selects, End::Dialog, 3, true},
+                             EndCase{"dialog over the cell", Kind::Selects, End::Dialog, 0, true, 3.5},
                              EndCase{"digits hidden", Kind::Picker, End::HidesDigits, 0, true},
                              EndCase{"digits hidden, typed", Kind::Selects, End::HidesDigits, 0, true},
                              EndCase{"no answer", Kind::Deaf, End::HidesDigits, 0, false}}) {
         SimulatedGame game(c.kind, lastHole, 52);
         game.EndLook = c.look;
         game.EndWaits = c.endWaits;
+        game.DialogTopRow = c.dialogTopRow;
         THelper helper(game);
         game.Pointer = game.CellCentre(4, 4);
         ASSERT_TRUE(helper.Prepare());

@@ -210,13 +210,16 @@ const QImage& SimulatedGame::Screen() {
                    thick ? QColor(40, 40, 40) : QColor(170, 170, 170));
     }
     if (EndShown_ && EndLook == End::Dialog) {
-        // Over the lower rows, as a game's "well done" box stands.
-        const QRect box(Corner_.X + Pitch_, Corner_.Y + 5 * Pitch_ + Pitch_ / 2, 7 * Pitch_, 2 * Pitch_);
+        // Over some rows, as a game's "well done" box stands.
+        const QRect box(Corner_.X + Pitch_, Corner_.Y + static_cast<int>(DialogTopRow * Pitch_), 7 * Pitch_, 2 * Pitch_);
         p.setPen(kPopoverEdge);
         p.setBrush(kPopover);
         p.drawRect(box);
+        QFont text(QStringLiteral("DejaVu Sans"));
+        text.setPixelSize(12);  // a dialog's own face, not the board's
+        p.setFont(text);
         p.setPen(QColor(40, 40, 40));
-        p.drawText(box, Qt::AlignCenter, QStringLiteral("Well done!"));
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("Well done! You completed the puzzle."));
     }
     if (PickerOpen_) {
         const TRect first = ButtonRect(7), last = ButtonRect(3);

@@ -69,6 +69,7 @@ public:
     };
     End EndLook = End::Quiet;
     int EndWaits = 0;
+    double DialogTopRow = 5.5;  // where the dialog's top edge lies, in cells
     // A window of the assistant's own on the screen, whose pixels change at
     // every copy (its title, its focus, a tooltip).
     std::optional<TRect> Flickering;

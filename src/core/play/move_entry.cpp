@@ -265,19 +265,28 @@ EntryOutcome MoveEntry::Check(const GameMove& move) {
         }
         return false;
     };
-    // The board still there, and every digit it held gone at once: a game
-    // that hides its board when the puzzle is solved (GNOME Sudoku dims it
-    // to an empty dark grid under its dialog without ever drawing the last
-    // digit). A game that missed the move keeps showing its digits.
-    const auto digitsHidden = [&](const BoardReading& now) {
+    // The board still there, digits it held hidden and none turned into
+    // another: a game that covers its board when the puzzle is solved.
+    // GNOME Sudoku dims it to an empty dark grid under its dialog without
+    // ever drawing the last digit; KSudoku's dialog may stand over the last
+    // cell a few frames after the digit showed. A game that missed the move
+    // keeps showing its digits. Where the digit went through a picker, a
+    // picker left open over a few cells must not pass for a dialog: all of
+    // them must be hidden.
+    const bool typed = Entry_ == DigitEntry::Typed || Entry_ == DigitEntry::TypedOnHover;
+    const auto covered = [&](const BoardReading& now) {
         if (!move.Before) return false;
         int held = 0, hidden = 0;
         for (std::size_t i = 0; i < 81; ++i) {
-            if (i == cell || move.Before->Cells[i] == 0) continue;
+            const int was = move.Before->Cells[i];
+            if (i == cell || was == 0 || move.Before->Doubtful[i]) continue;
             ++held;
-            if (now.Cells[i] == 0) ++hidden;
+            if (now.Cells[i] == 0 || now.Doubtful[i])
+                ++hidden;
+            else if (now.Cells[i] != was)
+                return false;
         }
-        return held > 0 && hidden == held;
+        return hidden > 0 && (typed || hidden == held);
     };
     // Nothing to see yet: the key or the frame may still be on its way.
     const auto unchanged = [&](const std::optional<BoardReading>& now) {
@@ -309,7 +318,7 @@ EntryOutcome MoveEntry::Check(const GameMove& move) {
             // word that the puzzle is solved.
             if (move.LastCell) return {EntryOutcome::Kind::Solved, {}};
         }
-        if (move.LastCell && now && digitsHidden(*now)) return {EntryOutcome::Kind::Solved, {}};
+        if (move.LastCell && now && covered(*now)) return {EntryOutcome::Kind::Solved, {}};
         if (step >= kPatientCheckSteps || (step >= kCheckSteps && !unchanged(now)))
             return {EntryOutcome::Kind::NotLanded, "Ход в игре не состоялся: в ячейку " +
                                                        CellName(move.Cell.X, move.Cell.Y) + " должна была встать цифра " +

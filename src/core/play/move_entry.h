@@ -38,8 +38,8 @@ struct EntryOutcome {
         Landed,     // the game shows the digit in the cell, and nothing else changed
         Solved,     // the digit went into the board's last cell and the game
                     // answered with its end of the puzzle: the digit shown
-                    // with a dialog over other cells, or every digit of the
-                    // board hidden at once
+                    // with a dialog over other cells, or digits of the board
+                    // hidden (dimmed, or under a dialog) and none changed
         NotLanded,  // Problem says what the game shows instead
         NotSent,    // the desktop refused an input call; Problem says which and why
     };
